@@ -1,0 +1,84 @@
+// Program-wide state: the program's folders, the active configuration and its project file
+// paths, the remembered device address, the language and the option flags.
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace quorvel {
+
+// Project files of a configuration, in the order of their paths.
+enum class ProjectFile {
+    ParGen,
+    LoRaWAN_SetAccess,
+    SNMP_Manager,
+    ModbusM_SetAccess,
+    M_Bus,
+    ModbusTCPM_SetAccess,
+    CAN_Rec_Frames,
+    CAN_Send_Frames,
+    SDO_Server_CANopen,
+    SDO_Client_CANopen,
+    PDO_CANopen,
+    DNETM_Net,
+    DNETM_DefOff,
+    J1939_Rec_Frames,
+    J1939_Send_Frames,
+    NMEA_Rec_Frames,
+    NMEA_Send_Frames,
+    DMX_Default_Values,
+    KNX_SetAccess,
+    BACnet_Slave_SetAccess,
+    BACnet_Master_Access,
+    EtherNetIP_Master_Rules,
+    IEC_61850_Client,
+    TLS_Known_Cert,
+    IEC61850_Variables,
+    MQTT_Set_Topic,
+    OPC_UA_Client,
+    OPC_UA_Server,
+    S7_Protocol,
+    SNMP_Trap,
+};
+inline constexpr int kProjectFileCount = 30;
+// File name of each project file inside a configuration folder.
+[[nodiscard]] const char* projectFileName(ProjectFile file);
+
+struct Program {
+    QString programFolder;
+    QString masterFolder;
+    QString projectsFolder;
+    QString languageFolder;
+
+    QString configurationName;    // empty: no configuration active
+    QString configurationFolder;  // PROJECTS/<name>, or empty
+    std::array<QString, kProjectFileCount> projectFiles;
+
+    QString lastIpAddress = QStringLiteral("192.168.2.205");
+    QString language = QStringLiteral("English");
+    bool enable_internet = false;
+    bool enable_update = false;
+    bool enable_jump_field_tables = false;
+    bool Double_Click_Auto_Size = false;
+    int updateOption = 0;  // 0 firmware and configuration, 1 firmware, 2 configuration
+    bool readBack = true;
+
+    [[nodiscard]] bool hasConfiguration() const { return !configurationFolder.isEmpty(); }
+    [[nodiscard]] const QString& file(ProjectFile f) const { return projectFiles[static_cast<int>(f)]; }
+    // The folder of the bank files of the active configuration.
+    [[nodiscard]] QString binFolder() const;
+
+    // Recomputes the project file paths from the active configuration folder (all empty when
+    // no configuration is active).
+    void Set_Files();
+    // Makes `name` the active configuration (empty: none) and recomputes the paths.
+    void setConfiguration(const QString& name);
+};
+
+// The program folder: QUORVEL_HOME when set, else the folder of the executable.
+[[nodiscard]] QString findProgramFolder();
+// Sets the four folders from the program folder and creates MASTER, PROJECTS and LANGUAGE
+// when missing.
+void setupFolders(Program& program, const QString& programFolder);
+
+}  // namespace quorvel

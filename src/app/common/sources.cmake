@@ -1,0 +1,4 @@
+target_sources(quorvel_core PRIVATE
+  app/common/Conversions.cpp
+  app/common/Xml.cpp
+)

@@ -1,0 +1,3 @@
+target_sources(quorvel-cli PRIVATE
+  cli/main.cpp
+)

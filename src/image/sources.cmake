@@ -1,0 +1,4 @@
+target_sources(quorvel_core PRIVATE
+)
+target_sources(quorvel_ui PRIVATE
+)

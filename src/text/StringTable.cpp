@@ -1,0 +1,153 @@
+#include "text/StringTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+
+#include "app/common/Conversions.h"
+#include "text/DefaultTexts.h"
+
+namespace quorvel {
+
+namespace {
+
+const QString& blank() {
+    static const QString kBlank = QStringLiteral(" ");
+    return kBlank;
+}
+
+constexpr QChar kPilcrow = QChar(0x00B6);
+
+// Windows-1252 bytes 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeCp1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
+    }
+    return out;
+}
+
+}  // namespace
+
+const QString& StringTable::text(int n) const {
+    if (n < 0 || n >= texts_.size()) return blank();
+    return texts_.at(n);
+}
+
+void StringTable::Fill_Default_Texts() {
+    texts_.clear();
+    texts_.reserve(Size);
+    for (int i = 0; i < Size; ++i) texts_.append(blank());
+    for (const DefaultText& entry : defaultTexts()) {
+        texts_[entry.number] = QString::fromUtf16(entry.text.data(), static_cast<qsizetype>(entry.text.size()));
+    }
+}
+
+QString decodeLanguageFile(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringConverter::Utf16LE);
+        return decoder(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringConverter::Utf16BE);
+        return decoder(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError()) return text;
+    return decodeCp1252(bytes);
+}
+
+void StringTable::Read_Language_File(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    applyLanguageText(decodeLanguageFile(file.readAll()));
+}
+
+void StringTable::applyLanguageText(const QString& content) {
+    if (texts_.size() != Size) Fill_Default_Texts();
+    qsizetype start = 0;
+    const qsizetype n = content.size();
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && content.at(end) != u'\r' && content.at(end) != u'\n') ++end;
+        const QString line = trimText(content.mid(start, end - start));
+        // CR LF ends one line, not two.
+        start = (end + 1 < n && content.at(end) == u'\r' && content.at(end + 1) == u'\n') ? end + 2 : end + 1;
+        if (!line.startsWith(QLatin1String("STR"))) continue;
+
+        const qsizetype eq = line.indexOf(u'=');
+        // The number runs from the fourth character to two characters before "=": the character
+        // just before "=" is the separator and never part of the number.
+        const qsizetype numberLength = eq - 4;
+        const int number = numberLength > 0 ? intTextOr(trimText(line.mid(3, numberLength)), -1) : -1;
+        if (number < 0 || number >= Size) continue;
+
+        QString text = trimText(line.mid(eq + 1));
+        if (text.isEmpty()) continue;
+        const qsizetype comment = text.indexOf(QLatin1String("/#/"));
+        if (comment >= 0) {
+            text = trimText(text.left(comment));
+            if (text.isEmpty()) continue;
+        }
+        if (text.startsWith(kPilcrow)) {
+            text.remove(0, 1);
+            const qsizetype close = text.indexOf(kPilcrow);
+            if (close >= 0) text.truncate(close);
+        }
+        texts_[number] = text;
+    }
+}
+
+QString StringTable::toLanguageFile() const {
+    QString out;
+    for (int n = 0; n < texts_.size(); ++n) {
+        const QString& t = texts_.at(n);
+        if (t == blank()) continue;
+        const bool keepBlanks = !t.isEmpty() && (t.front().unicode() <= 32 || t.back().unicode() <= 32);
+        out += QStringLiteral("STR%1 = ").arg(n);
+        out += keepBlanks ? kPilcrow + t + kPilcrow : t;
+        out += u'\n';
+    }
+    return out;
+}
+
+void Load_Language(StringTable& table, QString& language, const QString& languageFolder) {
+    table.Fill_Default_Texts();
+    const QDir dir(languageFolder);
+    const QString file = dir.filePath(language + QStringLiteral(".lng"));
+    if (!language.isEmpty() && QFileInfo(file).isFile()) {
+        table.Read_Language_File(file);
+        return;
+    }
+    language = QStringLiteral("English");
+    const QString english = dir.filePath(QStringLiteral("English.lng"));
+    if (QFileInfo(english).isFile()) table.Read_Language_File(english);
+}
+
+QStringList languageFileList(const QString& languageFolder) {
+    QDir dir(languageFolder);
+    QStringList names;
+    const QFileInfoList entries =
+        dir.entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QFileInfo& info : entries) {
+        // Read-only files are not offered, like folders and links.
+        if (!info.isFile() || info.isSymLink() || !info.permission(QFile::WriteOwner)) continue;
+        names.append(info.fileName());
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+}  // namespace quorvel

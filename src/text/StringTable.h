@@ -1,0 +1,45 @@
+// The numbered string table: 6300 texts, filled with the built-in English texts and then
+// overridden entry by entry from a language file. Every caption, hint and message is text n.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+class StringTable final {
+public:
+    static constexpr int Size = 6300;
+
+    // Entry n; numbers outside 0..6299 give a single blank.
+    [[nodiscard]] const QString& text(int n) const;
+    [[nodiscard]] const QString& operator[](int n) const { return text(n); }
+    [[nodiscard]] int count() const { return static_cast<int>(texts_.size()); }
+
+    // Clears the table and appends the 6300 built-in texts in number order.
+    void Fill_Default_Texts();
+    // Applies the language file at `path`; a file that cannot be read changes nothing.
+    void Read_Language_File(const QString& path);
+    // Applies the lines of a language file already decoded into text.
+    void applyLanguageText(const QString& content);
+
+    // The table as a language file: "STR<n> = <text>" for every entry that is not the single blank.
+    [[nodiscard]] QString toLanguageFile() const;
+
+private:
+    QStringList texts_;
+};
+
+// Decodes the bytes of a language file: by byte-order mark (UTF-8, UTF-16 LE/BE), otherwise as
+// UTF-8 when valid, else as Windows-1252.
+[[nodiscard]] QString decodeLanguageFile(const QByteArray& bytes);
+
+// Rebuilds the table for `language`: built-in texts, then LANGUAGE/<language>.lng. When that file
+// is missing the language becomes "English" and English.lng is applied when present.
+void Load_Language(StringTable& table, QString& language, const QString& languageFolder);
+
+// Language files offered in Options: the regular "*.lng" files of the folder (file names with
+// extension), sorted alphabetically without regard to case.
+[[nodiscard]] QStringList languageFileList(const QString& languageFolder);
+
+}  // namespace quorvel
