@@ -77,8 +77,8 @@ struct Program {
 
 // The program folder: QUORVEL_HOME when set, else the folder of the executable.
 [[nodiscard]] QString findProgramFolder();
-// Sets the four folders from the program folder and creates MASTER, PROJECTS and LANGUAGE
-// when missing.
-void setupFolders(Program& program, const QString& programFolder);
+// Sets the four folders from the program folder and, when `create` is set, creates MASTER,
+// PROJECTS and LANGUAGE when missing (one level each: the program folder exists).
+void setupFolders(Program& program, const QString& programFolder, bool create = true);
 
 }  // namespace quorvel

@@ -25,7 +25,9 @@ std::optional<QString> leafText(pugi::xml_node root, const char* group, const ch
 
 }  // namespace
 
-QString settingsPath(const Program& program) { return program.programFolder + QStringLiteral("/Quorvel.xml"); }
+QString settingsPath(const Program& program) {
+    return program.programFolder + QStringLiteral("/Quorvel.xml");
+}
 
 void Load_Settings(Program& program) {
     program.configurationName.clear();
@@ -40,7 +42,8 @@ void Load_Settings(Program& program) {
     program.lastIpAddress = leafText(root, "lastipadd", "ipaddress").value_or(program.lastIpAddress);
     program.language = leafText(root, "lastlang", "language").value_or(program.language);
     for (const FlagEntry& f : kFlags) {
-        program.*(f.flag) = leafText(root, "lastinternet", f.element).value_or(QString()) == QLatin1String("1");
+        program.*(f.flag) =
+            leafText(root, "lastinternet", f.element).value_or(QString()) == QLatin1String("1");
     }
 }
 
@@ -52,7 +55,8 @@ std::optional<QString> Save_Setting(const Program& program) {
     xml::appendTextElement(root.append_child("lastlang"), "language", program.language);
     pugi::xml_node internet = root.append_child("lastinternet");
     for (const FlagEntry& f : kFlags) {
-        xml::appendTextElement(internet, f.element, program.*(f.flag) ? QStringLiteral("1") : QStringLiteral("0"));
+        xml::appendTextElement(internet, f.element,
+                               program.*(f.flag) ? QStringLiteral("1") : QStringLiteral("0"));
     }
     return xml::save(doc, settingsPath(program));
 }

@@ -1,1 +1,14 @@
-int main() { return 0; }
+// quorvel-cli: the configurator's headless tool (texts, check, build, dump, update).
+#include <QCoreApplication>
+
+#include "cli/Commands.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    quorvel::cli::Context context;
+    CLI::App cli{"Quorvel configurator, headless tool"};
+    cli.require_subcommand(1);
+    quorvel::cli::addTextsCommand(cli, context);
+    CLI11_PARSE(cli, argc, argv);
+    return context.exitCode;
+}

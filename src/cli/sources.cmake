@@ -1,3 +1,4 @@
 target_sources(quorvel-cli PRIVATE
   cli/main.cpp
+  cli/TextsCommand.cpp
 )

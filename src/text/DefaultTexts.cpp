@@ -104,7 +104,9 @@ constexpr DefaultText kTexts[] = {
     {419, u"Application Session Key"},
     {420, u"Insert the Application Session Key of LoRaWAN (16 Byte in Hexadecimal) [AppSKey]"},
     {421, u"Application Key"},
-    {422, u"Insert the Application Key of LoRaWAN (16 Byte in Hexadecimal). Insert the same AppKEY of LoRaWAN Gateway [AppKey]"},
+    {422,
+     u"Insert the Application Key of LoRaWAN (16 Byte in Hexadecimal). Insert the same AppKEY of LoRaWAN "
+     u"Gateway [AppKey]"},
     {483, u"Adaptive DataRate"},
     {484, u"Enable/Disable the Adaptive Datarate"},
     {485, u"DataRate"},
@@ -197,7 +199,9 @@ constexpr DefaultText kTexts[] = {
     {1228, u"Enable/Disable the Possibility to Send the LoRaWAN Uplink when Data Change"},
     {1229, u"Enable/Disable the Possibility to Send the LoRaWAN Uplink when Arrive a Commnad"},
     {1230, u"Enable/Disable the Possibility to Send the LoRaWAN Uplink on timer"},
-    {1231, u"Insert the Time in seconds between the sending of LoRaWAN Uplink, the time Must between 30 and 86400 seconds"},
+    {1231,
+     u"Insert the Time in seconds between the sending of LoRaWAN Uplink, the time Must between 30 and 86400 "
+     u"seconds"},
     {1232, u"Insert a description of the LoRaWAN Uplink Rule"},
     {1233, u"N"},
     {1234, u"Enable"},

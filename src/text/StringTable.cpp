@@ -21,10 +21,10 @@ const QString& blank() {
 constexpr QChar kPilcrow = QChar(0x00B6);
 
 // Windows-1252 bytes 0x80..0x9F; the rest of the code page equals Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString decodeCp1252(const QByteArray& bytes) {
     QString out;
@@ -48,7 +48,8 @@ void StringTable::Fill_Default_Texts() {
     texts_.reserve(Size);
     for (int i = 0; i < Size; ++i) texts_.append(blank());
     for (const DefaultText& entry : defaultTexts()) {
-        texts_[entry.number] = QString::fromUtf16(entry.text.data(), static_cast<qsizetype>(entry.text.size()));
+        texts_[entry.number] =
+            QString::fromUtf16(entry.text.data(), static_cast<qsizetype>(entry.text.size()));
     }
 }
 

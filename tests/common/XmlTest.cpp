@@ -19,7 +19,8 @@ TEST(Xml, RootIsFirstElementAfterDeclarationAndComments) {
 
 TEST(Xml, KeepsWhitespaceOnlyTextsAndAttributes) {
     xml::Document doc;
-    ASSERT_EQ(doc.loadText("<R>\n  <A>   </A>\n  <B/>\n  <row x=\"a\tb\" y=\"  \"/></R>", "t"), xml::LoadStatus::Loaded);
+    ASSERT_EQ(doc.loadText("<R>\n  <A>   </A>\n  <B/>\n  <row x=\"a\tb\" y=\"  \"/></R>", "t"),
+              xml::LoadStatus::Loaded);
     EXPECT_EQ(xml::childText(doc.root(), "A"), QStringLiteral("   "));
     EXPECT_EQ(xml::childText(doc.root(), "B"), QString());
     const pugi::xml_node row = xml::childElement(doc.root(), "row");

@@ -73,7 +73,8 @@ std::optional<std::int32_t> parseIntText(const QString& text) {
         return static_cast<std::int32_t>(pattern);
     }
     if (!negative && value > 2147483647ull) return std::nullopt;
-    const std::int64_t signedValue = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    const std::int64_t signedValue =
+        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
     return static_cast<std::int32_t>(signedValue);
 }
 

@@ -46,7 +46,8 @@ LoadStatus Document::load(const QString& path) {
     if (!file.exists()) return LoadStatus::Missing;
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         error_.file = path;
-        error_.reason = QFileInfo(path).isDir() ? QStringLiteral("is a folder, not a file") : file.errorString();
+        error_.reason =
+            QFileInfo(path).isDir() ? QStringLiteral("is a folder, not a file") : file.errorString();
         return LoadStatus::Failed;
     }
     return loadText(file.readAll(), path);
@@ -55,8 +56,8 @@ LoadStatus Document::load(const QString& path) {
 LoadStatus Document::loadText(const QByteArray& data, const QString& name) {
     doc_.reset();
     error_ = {};
-    const pugi::xml_parse_result result =
-        doc_.load_buffer(data.constData(), static_cast<size_t>(data.size()), kParseOptions, pugi::encoding_auto);
+    const pugi::xml_parse_result result = doc_.load_buffer(data.constData(), static_cast<size_t>(data.size()),
+                                                           kParseOptions, pugi::encoding_auto);
     if (result && root()) return LoadStatus::Loaded;
     error_.file = name;
     // pugixml reports offsets in the (possibly converted) buffer; for UTF-8 input it is the byte offset.
