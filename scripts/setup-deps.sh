@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth imagemagick fonts-dejavu-core
+  xvfb xauth imagemagick xdotool fonts-dejavu-core
   iproute2 util-linux
 )
 
