@@ -1,0 +1,101 @@
+#include "app/UOpenConf.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/common/TitleBand.h"
+
+namespace quorvel {
+
+TFOpenConf::TFOpenConf(const Program& program, const StringTable& texts, QWidget* parent)
+    : QDialog(parent), program_(program), texts_(texts) {
+    setObjectName(QStringLiteral("TFOpenConf"));
+    resize(377, 351);
+    setMinimumSize(300, 200);
+    const TitleBand title = makeTitleBand(this, 377);
+    L_SW_Desc = title.L_SW_Desc;
+    titleBand_ = title.L_SW_Code->parentWidget();
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_OK->setAutoDefault(false);
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Cancel->setAutoDefault(false);
+
+    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Name_Conf = item->text(); });
+    connect(ListBox1, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+        if (!text.isEmpty()) Name_Conf = text;
+    });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        Name_Conf = item->text();
+        accept();
+    });
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void TFOpenConf::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    titleBand_->resize(w, titleBand_->height());
+    Label1->setGeometry(16, 76, w - 32, 16);
+    ListBox1->setGeometry(16, 94, w - 32, h - 94 - 44);
+    Btn_Cancel->setGeometry(w - 16 - 110, h - 36, 110, 28);
+    Btn_OK->setGeometry(w - 16 - 110 - 8 - 110, h - 36, 110, 28);
+}
+
+void TFOpenConf::Set_Lang() {
+    setWindowTitle(texts_[200]);
+    L_SW_Desc->setText(texts_[201]);
+    Label1->setText(texts_[202]);
+    ListBox1->setToolTip(texts_[205]);
+    Btn_OK->setText(texts_[203]);
+    Btn_OK->setToolTip(texts_[206]);
+    Btn_Cancel->setText(texts_[204]);
+    Btn_Cancel->setToolTip(texts_[207]);
+}
+
+void TFOpenConf::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFOpenConf::FormShow() {
+    Load_Existing_Configuration();
+    Search_Open_Conf();
+}
+
+void TFOpenConf::Load_Existing_Configuration() {
+    ListBox1->blockSignals(true);
+    ListBox1->clear();
+    // Folders in the order the listing returns them, not sorted.
+    const QStringList names =
+        QDir(program_.projectsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    ListBox1->addItems(names);
+    ListBox1->blockSignals(false);
+}
+
+void TFOpenConf::Search_Open_Conf() {
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        if (ListBox1->item(i)->text().compare(program_.configurationName, Qt::CaseInsensitive) == 0) {
+            ListBox1->setCurrentRow(i);
+            Name_Conf = ListBox1->item(i)->text();
+            return;
+        }
+    }
+    if (ListBox1->count() > 0) {
+        ListBox1->setCurrentRow(0);
+        Name_Conf = ListBox1->item(0)->text();
+    }
+}
+
+}  // namespace quorvel

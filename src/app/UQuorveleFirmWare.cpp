@@ -1,0 +1,303 @@
+#include "app/UQuorveleFirmWare.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include "app/Identity.h"
+#include "app/Settings.h"
+#include "app/UAbout.h"
+#include "app/UNew_Project.h"
+#include "app/UOpenConf.h"
+
+namespace quorvel {
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, bool bold) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    label->move(x, y);
+    return label;
+}
+
+constexpr int kStepTop = 128;  // top of the first step label
+constexpr int kStepPitch = 44;
+constexpr int kButtonWidth = 170;
+constexpr int kButtonHeight = 36;
+
+}  // namespace
+
+TFQuorveleFirmWare::TFQuorveleFirmWare(Program& program, StringTable& texts, Platform& platform, QWidget* parent)
+    : QWidget(parent), program_(program), texts_(texts), platform_(platform) {
+    FormCreate();
+    createWindows();
+}
+
+TFQuorveleFirmWare::~TFQuorveleFirmWare() = default;
+
+void TFQuorveleFirmWare::FormCreate() {
+    // 1. The string table starts empty; it is filled by the language load below.
+    // 2. Window layout.
+    layOut();
+    // 3. Program folders.
+    setupFolders(program_, findProgramFolder());
+    // 4. No configuration yet; Read Back is on at every start.
+    program_.configurationName.clear();
+    program_.readBack = true;
+    // 5. Settings.
+    Load_Settings(program_);
+    // 6. The update check runs only while both options allow it.
+    setUpdateTimerEnabled(program_.enable_internet && program_.enable_update);
+    // 7. Identity texts.
+    setWindowTitle(identity::kMainCaption);
+    L_SW_Code->setText(identity::kSoftwareCode);
+    L_SW_Desc->setText(identity::kDescription);
+    L_SW_Code->adjustSize();
+    L_SW_Desc->adjustSize();
+    // 8. Language.
+    Load_Language(texts_, program_.language, program_.languageFolder);
+    // 9. The remembered configuration is restored only while its folder exists.
+    const QString name = program_.configurationName;
+    if (!name.isEmpty() && QFileInfo(QDir(program_.projectsFolder).filePath(name)).isDir()) {
+        program_.setConfiguration(name);
+    } else {
+        program_.setConfiguration(QString());
+    }
+    // 10. Captions and project file paths.
+    Set_Lang();
+    program_.Set_Files();
+    // 11. The shared row buffer starts empty.
+    rowBuffer_.clear();
+}
+
+void TFQuorveleFirmWare::createWindows() {
+    // Created once, in this order; each fills its own captions from the string table.
+    FNew_Project = new TFNew_Project(program_, texts_, platform_.messages, this);
+    FOpenConf = new TFOpenConf(program_, texts_, this);
+    FAbout = new TFAbout(platform_.browser, this);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout}) {
+        dialog->setWindowFlag(Qt::Window);
+        dialog->setModal(true);
+    }
+}
+
+QPushButton* TFQuorveleFirmWare::makeStepButton(const char* name, int x, int y) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, y, kButtonWidth, kButtonHeight);
+    button->setIconSize(QSize(20, 20));
+    connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    return button;
+}
+
+void TFQuorveleFirmWare::layOut() {
+    setObjectName(QStringLiteral("TFQuorveleFirmWare"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(248, 247, 237));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QFont base(QStringLiteral("Verdana"));
+    base.setPointSize(8);
+    setFont(base);
+
+    L_SW_Code = makeLabel(this, "L_SW_Code", 16, 8, false);
+    QFont codeFont(QStringLiteral("Verdana"));
+    codeFont.setPointSize(24);
+    L_SW_Code->setFont(codeFont);
+    L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+    L_SW_Desc = makeLabel(this, "L_SW_Desc", 16, 42, true);
+    L_SW_Desc->setStyleSheet(QStringLiteral("color: grey;"));
+    L_Begin = makeLabel(this, "L_Begin", 16, 84, true);
+
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; }"));
+    L_Name_Conf = makeLabel(this, "L_Name_Conf", 87, 75, false);
+    L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2", 87, 88, false);
+
+    static const char* const kStepNames[8] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
+                                              "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
+    for (int i = 0; i < 8; ++i) {
+        L_Step[i] = makeLabel(this, kStepNames[i], 16, kStepTop + i * kStepPitch, true);
+        L_Step[i]->setVisible(i < 5);
+    }
+
+    // Each step's buttons stand 16 pixels above its label.
+    const int top = kStepTop - 16;
+    Btn_New = makeStepButton("Btn_New", 80, top);
+    Btn_Open = makeStepButton("Btn_Open", 258, top);
+    Btn_Prm_Gen = makeStepButton("Btn_Prm_Gen", 80, top + kStepPitch);
+    Btn_LoRaWAN_Access = makeStepButton("Btn_LoRaWAN_Access", 80, top + 2 * kStepPitch);
+    Btn_SNMP_Manager_Access = makeStepButton("Btn_SNMP_Manager_Access", 80, top + 3 * kStepPitch);
+    Btn_CreateBin = makeStepButton("Btn_CreateBin", 80, top + 4 * kStepPitch);
+
+    QStyle* st = style();
+    Btn_New->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    Btn_Open->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
+    Btn_Prm_Gen->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Btn_LoRaWAN_Access->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
+    Btn_SNMP_Manager_Access->setIcon(st->standardIcon(QStyle::SP_DriveNetIcon));
+    Btn_CreateBin->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
+
+    struct Glyph {
+        QPushButton** button;
+        const char* name;
+        int left;
+        QStyle::StandardPixmap icon;
+    };
+    const Glyph glyphs[] = {
+        {&Btn_Info, "Btn_Info", 516, QStyle::SP_MessageBoxInformation},
+        {&Btn_Opz, "Btn_Opz", 574, QStyle::SP_FileDialogContentsView},
+        {&Btn_Close, "Btn_Close", 632, QStyle::SP_DialogCloseButton},
+    };
+    for (const Glyph& g : glyphs) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QString::fromLatin1(g.name));
+        button->setGeometry(g.left, 8, 50, 50);
+        button->setIcon(st->standardIcon(g.icon));
+        button->setIconSize(QSize(32, 32));
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+        *g.button = button;
+    }
+
+    L_Kelvra = makeLabel(this, "L_Kelvra", 565, kStepTop + 4 * kStepPitch, true);
+    L_Kelvra->setText(identity::kMakerAddress);
+    L_Kelvra->adjustSize();
+    L_Kelvra->setCursor(Qt::PointingHandCursor);
+    L_Kelvra->installEventFilter(this);
+    // Keep the address inside the window at any font.
+    if (L_Kelvra->x() + L_Kelvra->width() > 684) L_Kelvra->move(684 - L_Kelvra->width(), L_Kelvra->y());
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+    Shape1->setStyleSheet(QStringLiteral("background: silver;"));
+
+    LL_Update = makeLabel(this, "LL_Update", 208, 19, false);
+    LL_Update->setOpenExternalLinks(false);
+    LL_Update->hide();
+
+    Timer_Update.setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update.setInterval(60000);
+
+    setFixedSize(694, Btn_CreateBin->y() + 152);
+}
+
+void TFQuorveleFirmWare::setUpdateTimerEnabled(bool enabled) {
+    if (!enabled) {
+        Timer_Update.stop();
+    } else if (!Timer_Update.isActive()) {
+        Timer_Update.start();  // the first event comes after the interval it has now
+    }
+}
+
+void TFQuorveleFirmWare::Set_Lang() {
+    L_Begin->setText(texts_[0]);
+    L_Begin->adjustSize();
+    for (int i = 0; i < 8; ++i) {
+        L_Step[i]->setText(texts_[1 + i]);
+        L_Step[i]->adjustSize();
+    }
+    Btn_Info->setToolTip(texts_[12]);
+    Btn_Opz->setToolTip(texts_[13]);
+    Btn_Close->setToolTip(texts_[14]);
+    struct Caption {
+        QPushButton* button;
+        int text;
+        int hint;
+    };
+    const Caption captions[] = {
+        {Btn_New, 15, 22},        {Btn_Open, 16, 23},           {Btn_CreateBin, 17, 26},
+        {Btn_Prm_Gen, 20, 24},    {Btn_LoRaWAN_Access, 21, 25}, {Btn_SNMP_Manager_Access, 80, 81},
+    };
+    for (const Caption& c : captions) {
+        c.button->setText(texts_[c.text]);
+        c.button->setToolTip(texts_[c.hint]);
+    }
+    showActiveConfiguration();
+}
+
+void TFQuorveleFirmWare::showActiveConfiguration() {
+    if (program_.configurationName.isEmpty()) {
+        L_Name_Conf->setText(texts_[9]);
+        L_Name_Conf_L2->setText(texts_[10]);
+    } else {
+        L_Name_Conf->setText(texts_[11]);
+        L_Name_Conf_L2->setText(program_.configurationName);
+    }
+    // The display lives inside its frame; a long name is cut at the frame's edge.
+    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2}) label->resize(Shape2->width() - 12, 14);
+}
+
+void TFQuorveleFirmWare::Btn_Click(QObject* button) {
+    if (button == Btn_New) return Create_New_Project();
+    if (button == Btn_Open) return Open_Project();
+    if (button == Btn_Close) {
+        close();
+        return;
+    }
+    if (button == Btn_Info) {
+        FAbout->exec();
+        return;
+    }
+    if (button == Btn_Opz) {
+        // Options come with their own window.
+        return;
+    }
+    if (program_.configurationFolder.isEmpty()) {
+        platform_.messages.error(texts_[18]);
+        return;
+    }
+    // The editors of steps 2 to 5 are wired in here as they come.
+}
+
+void TFQuorveleFirmWare::Create_New_Project() {
+    if (FNew_Project->exec() == QDialog::Accepted) showActiveConfiguration();
+}
+
+void TFQuorveleFirmWare::Open_Project() {
+    if (FOpenConf->exec() != QDialog::Accepted) return;
+    program_.setConfiguration(FOpenConf->Name_Conf);
+    showActiveConfiguration();
+}
+
+void TFQuorveleFirmWare::Change_Language() {
+    Set_Lang();
+    FNew_Project->Set_Lang();
+    FOpenConf->Set_Lang();
+}
+
+void TFQuorveleFirmWare::FormClose() {
+    if (const auto error = Save_Setting(program_)) platform_.messages.error(*error);
+}
+
+void TFQuorveleFirmWare::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TFQuorveleFirmWare::L_KelvraClick() {
+    platform_.browser.open(QUrl(identity::kMakerServer + identity::kHomePagePath));
+}
+
+bool TFQuorveleFirmWare::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == L_Kelvra && event->type() == QEvent::MouseButtonRelease) {
+        L_KelvraClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quorvel
