@@ -7,7 +7,6 @@ cd "$top"
 "$top/scripts/setup-deps.sh"
 exec 9>"${QUORVEL_BUILD_LOCK:-/tmp/quorvel-build.lock}"
 flock 9
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
+# Configuring again is cheap and picks up test folders added since the last build.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build "$@"
