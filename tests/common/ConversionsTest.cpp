@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/common/ComPorts.h"
 #include "app/common/Conversions.h"
 
 using namespace quorvel;
@@ -121,4 +126,17 @@ TEST(SnmpCodes, MapNamesToCodes) {
     EXPECT_EQ(SNMP_Priv_Protocol_Code(QStringLiteral(" aes")), 2);
     EXPECT_EQ(SNMP_Priv_Protocol_Code(QStringLiteral("DES")), 1);
     EXPECT_EQ(SNMP_Priv_Protocol_Code(QString()), 0);
+}
+
+TEST(ComPorts, ListsDevicesThatExistAndOpenInOrder) {
+    QTemporaryDir dev;
+    for (const char* name : {"ttyUSB1", "ttyS10", "ttyS2", "ttyACM0", "ttyX1", "console"}) {
+        QFile f(dev.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(dev.path()).mkdir(QStringLiteral("ttyS3"));  // a folder does not open for writing
+    EXPECT_EQ(List_COM_Ports(dev.path()),
+              (QStringList{QStringLiteral("ttyS2"), QStringLiteral("ttyS10"), QStringLiteral("ttyUSB1"),
+                           QStringLiteral("ttyACM0")}));
+    EXPECT_TRUE(List_COM_Ports(dev.filePath(QStringLiteral("none"))).isEmpty());
 }

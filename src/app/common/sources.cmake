@@ -1,4 +1,5 @@
 target_sources(quorvel_core PRIVATE
+  app/common/ComPorts.cpp
   app/common/Conversions.cpp
   app/common/Xml.cpp
 )

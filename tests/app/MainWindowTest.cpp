@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/Settings.h"
+#include "app/UNew_Project.h"
+#include "app/UOpenConf.h"
+#include "app/UQuorveleFirmWare.h"
+#include "support/Fakes.h"
+
+using namespace quorvel;
+
+namespace {
+
+struct MainWindowFixture : ::testing::Test {
+    QTemporaryDir home;
+    test::FakePlatform fakes;
+    Program program;
+    StringTable texts;
+    std::unique_ptr<TFQuorveleFirmWare> window;
+
+    void SetUp() override { qputenv("QUORVEL_HOME", home.path().toUtf8()); }
+    void TearDown() override { qunsetenv("QUORVEL_HOME"); }
+
+    void writeSettings(const QByteArray& xml) {
+        QFile f(home.filePath(QStringLiteral("Quorvel.xml")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+    }
+    void start() { window = std::make_unique<TFQuorveleFirmWare>(program, texts, fakes.platform); }
+    QString label(const char* name) const {
+        return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    QPushButton* button(const char* name) const {
+        return window->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // Runs `action` on the next modal dialog once it is shown.
+    static void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+};
+
+}  // namespace
+
+TEST_F(MainWindowFixture, FirstStartCreatesFoldersAndShowsNoConfiguration) {
+    start();
+    for (const char* sub : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(QDir(home.filePath(sub)).exists());
+    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+    EXPECT_EQ(program.language, QStringLiteral("English"));
+    EXPECT_FALSE(window->updateTimer().isActive());
+    EXPECT_EQ(window->updateTimer().interval(), 60000);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvra - Configurator QX58R27 SNMP Manager / LoRaWAN "));
+    EXPECT_EQ(window->size(), QSize(694, 440));
+    EXPECT_EQ(button("Btn_CreateBin")->geometry(), QRect(80, 288, 170, 36));
+    EXPECT_EQ(button("Btn_Close")->geometry(), QRect(632, 8, 50, 50));
+    EXPECT_EQ(button("Btn_SNMP_Manager_Access")->text(), QStringLiteral("SNMP Manager"));
+    EXPECT_TRUE(program.readBack);
+}
+
+TEST_F(MainWindowFixture, EditingStepsAreRefusedWithoutConfiguration) {
+    writeSettings(
+        "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj><lastinternet>"
+        "<enable_internet>1</enable_internet><enable_update>1</enable_update></lastinternet></"
+        "Conf_Settings>");
+    start();
+    EXPECT_EQ(program.configurationName, QString());
+    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_TRUE(window->updateTimer().isActive());
+    for (const char* name :
+         {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_SNMP_Manager_Access", "Btn_CreateBin"}) {
+        fakes.messages.clear();
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        ASSERT_EQ(fakes.messages.entries.size(), 1u) << name;
+        EXPECT_EQ(fakes.messages.entries[0].kind, QStringLiteral("error"));
+        EXPECT_EQ(fakes.messages.entries[0].text, QStringLiteral("Error! Project not Valid"));
+    }
+    // The name of the vanished configuration is not written back.
+    window->FormClose();
+    Program saved;
+    setupFolders(saved, home.path());
+    Load_Settings(saved);
+    EXPECT_EQ(saved.configurationName, QString());
+}
+
+TEST_F(MainWindowFixture, RememberedConfigurationIsRestoredWhenItsFolderExists) {
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Alpha/bin"));
+    writeSettings("<Conf_Settings><lastproj><projectname>Alpha</projectname></lastproj></Conf_Settings>");
+    start();
+    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Alpha"));
+    EXPECT_EQ(program.file(ProjectFile::ParGen), home.filePath(QStringLiteral("PROJECTS/Alpha/ParGen.xml")));
+}
+
+TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
+    start();
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Existing"));
+    TFNew_Project* dialog = window->newProjectDialog();
+    struct Case {
+        QString name;
+        QString message;
+    };
+    const Case refused[] = {
+        {QString(), QStringLiteral("Error! Name Project is not valid")},
+        {QStringLiteral("Existing"),
+         QStringLiteral("Error! Name project is not valid because directory already exists")},
+        {QStringLiteral(".."), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral("."), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral("a/b"), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral("..\\x"), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral("../Escape"), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral("nul\0char", 8), QStringLiteral("Error! Name project is not valid")},
+    };
+    const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const Case& c : refused) {
+        fakes.messages.clear();
+        dialog->FormShow();
+        dialog->E_New_Proj->setText(c.name);
+        dialog->Btn_OKClick();
+        ASSERT_EQ(fakes.messages.entries.size(), 1u) << c.name.toStdString();
+        EXPECT_EQ(fakes.messages.last(), c.message) << c.name.toStdString();
+        EXPECT_EQ(program.configurationName, QString());
+    }
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral("PROJECTS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Existing")});
+}
+
+TEST_F(MainWindowFixture, NewConfigurationBecomesActiveThroughTheStepButton) {
+    start();
+    whenShown([this] {
+        TFNew_Project* dialog = window->newProjectDialog();
+        EXPECT_TRUE(dialog->E_New_Proj->text().isEmpty());
+        QTest::keyClicks(dialog->E_New_Proj, QStringLiteral(" Site Nord "));
+        QTest::keyClick(dialog->E_New_Proj, Qt::Key_Return);
+    });
+    QTest::mouseClick(button("Btn_New"), Qt::LeftButton);
+    EXPECT_TRUE(fakes.messages.entries.empty());
+    EXPECT_EQ(program.configurationName, QStringLiteral(" Site Nord "));
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("PROJECTS/ Site Nord /bin"))).exists());
+    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral(" Site Nord "));
+    EXPECT_EQ(program.file(ProjectFile::SNMP_Manager),
+              home.filePath(QStringLiteral("PROJECTS/ Site Nord /SNMP_Manager.xml")));
+    // No project file is written: the configuration starts empty.
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral("PROJECTS/ Site Nord "))).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(MainWindowFixture, OpenPreselectsIgnoringCaseAndOpensTheChoice) {
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/beta"));
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/alpha"));
+    start();
+    program.setConfiguration(QStringLiteral("Alpha"));  // e.g. a folder renamed outside the program
+    whenShown([this] {
+        TFOpenConf* dialog = window->openConfDialog();
+        EXPECT_EQ(dialog->ListBox1->count(), 2);
+        EXPECT_EQ(dialog->ListBox1->currentItem()->text(), QStringLiteral("alpha"));
+        dialog->accept();
+    });
+    QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
+    EXPECT_EQ(program.configurationName, QStringLiteral("alpha"));
+    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("alpha"));
+
+    whenShown([this] {
+        TFOpenConf* dialog = window->openConfDialog();
+        QListWidgetItem* beta = dialog->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+        QTest::mouseClick(dialog->ListBox1->viewport(), Qt::LeftButton, {},
+                          dialog->ListBox1->visualItemRect(beta).center());
+        dialog->reject();
+    });
+    QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
+    EXPECT_EQ(program.configurationName, QStringLiteral("alpha"));  // Cancel changes nothing
+
+    whenShown([this] {
+        TFOpenConf* dialog = window->openConfDialog();
+        QListWidgetItem* beta = dialog->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+        QTest::mouseClick(dialog->ListBox1->viewport(), Qt::LeftButton, {},
+                          dialog->ListBox1->visualItemRect(beta).center());
+        dialog->accept();
+    });
+    QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
+    EXPECT_EQ(program.configurationName, QStringLiteral("beta"));
+    EXPECT_EQ(program.file(ProjectFile::ParGen), home.filePath(QStringLiteral("PROJECTS/beta/ParGen.xml")));
+}
+
+TEST_F(MainWindowFixture, OpeningAnEmptyProjectsFolderLeavesNoConfiguration) {
+    start();
+    whenShown([this] {
+        EXPECT_EQ(window->openConfDialog()->ListBox1->count(), 0);
+        window->openConfDialog()->accept();
+    });
+    QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
+    EXPECT_FALSE(program.hasConfiguration());
+    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+}
+
+TEST_F(MainWindowFixture, ClosingSavesSettingsAndReportsAFailedWrite) {
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Alpha"));
+    start();
+    program.setConfiguration(QStringLiteral("Alpha"));
+    program.lastIpAddress = QStringLiteral("10.1.2.3");
+    window->show();
+    EXPECT_TRUE(window->close());
+    Program saved;
+    setupFolders(saved, home.path());
+    Load_Settings(saved);
+    EXPECT_EQ(saved.configurationName, QStringLiteral("Alpha"));
+    EXPECT_EQ(saved.lastIpAddress, QStringLiteral("10.1.2.3"));
+    EXPECT_TRUE(fakes.messages.entries.empty());
+
+    // The settings file replaced by a folder: the write fails, the reason is shown, the window closes.
+    QFile::remove(home.filePath(QStringLiteral("Quorvel.xml")));
+    QDir(home.path()).mkdir(QStringLiteral("Quorvel.xml"));
+    window->show();
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(fakes.messages.entries.size(), 1u);
+    EXPECT_EQ(fakes.messages.entries[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(fakes.messages.last().contains(QStringLiteral("Quorvel.xml")));
+}
+
+TEST_F(MainWindowFixture, LanguageChangeRereadsCaptionsAndBrokenLanguageFilesFallBack) {
+    QDir(home.path()).mkpath(QStringLiteral("LANGUAGE"));
+    QFile f(home.filePath(QStringLiteral("LANGUAGE/Italiano.lng")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "STR1 = Passo 1\nSTR9 = \xC2\xB6Nessuna configurazione \xC2\xB6\nSTR15 = Nuova\nSTR100 = Nuova "
+        "configurazione\n");
+    f.close();
+    start();
+    EXPECT_EQ(label("L_Step_1"), QStringLiteral("Step 1"));
+    program.language = QStringLiteral("Italiano");
+    Load_Language(texts, program.language, program.languageFolder);
+    window->Change_Language();
+    EXPECT_EQ(label("L_Step_1"), QStringLiteral("Passo 1"));
+    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("Nessuna configurazione "));
+    EXPECT_EQ(button("Btn_New")->text(), QStringLiteral("Nuova"));
+    EXPECT_EQ(window->newProjectDialog()->windowTitle(), QStringLiteral("Nuova configurazione"));
+}
+
+TEST_F(MainWindowFixture, MakerAddressOpensTheHomePage) {
+    start();
+    QTest::mouseClick(window->findChild<QLabel*>(QStringLiteral("L_Kelvra")), Qt::LeftButton);
+    ASSERT_EQ(fakes.browser.opened.size(), 1u);
+    EXPECT_TRUE(
+        fakes.browser.opened[0].toString().endsWith(QStringLiteral("/HOME/default.asp?frompg=QX58R27")));
+}
