@@ -1,0 +1,124 @@
+#include "access/AccessGrid.h"
+
+#include "app/common/Conversions.h"
+#include "app/common/Platform.h"
+#include "app/common/Xml.h"
+#include "text/StringTable.h"
+
+namespace quorvel {
+
+namespace {
+constexpr int kEnableColumn = 1;
+}
+
+GridTable::GridTable(std::vector<GridColumn> columns, int dataRows, int firstNumber, int keyColumn)
+    : columns_(std::move(columns)), dataRows_(dataRows), firstNumber_(firstNumber), keyColumn_(keyColumn) {
+    setDataRowCount(dataRows);
+}
+
+QStringList GridTable::rowTexts(int row) const {
+    QStringList texts;
+    texts.reserve(columnCount() - 1);
+    for (int c = 1; c < columnCount(); ++c) texts << cell(row, c);
+    return texts;
+}
+
+void GridTable::resetRows() {
+    for (QString& text : cells_) text.clear();
+    for (int r = 1; r < rowCount(); ++r) setCell(r, kEnableColumn, QStringLiteral("Y"));
+}
+
+void GridTable::setDataRowCount(int dataRows) {
+    dataRows_ = dataRows;
+    cells_.assign(static_cast<size_t>(dataRows) * static_cast<size_t>(columnCount() - 1), QString());
+    resetRows();
+}
+
+int GridTable::tableEnd() const {
+    for (int r = 1; r < rowCount(); ++r) {
+        if (trimText(cell(r, keyColumn_)).isEmpty()) return r;
+    }
+    return rowCount();
+}
+
+bool GridTable::rowInUse(int row) const {
+    for (int c = 1; c < columnCount(); ++c) {
+        if (column(c).kind != CellKind::Check && !trimText(cell(row, c)).isEmpty()) return true;
+    }
+    return false;
+}
+
+void Delete_Grid_Row(GridTable& table, int row) {
+    const int last = table.rowCount() - 1;
+    for (int k = row; k < last; ++k) {
+        for (int c = 1; c < table.columnCount(); ++c) table.setCell(k, c, table.cell(k + 1, c));
+    }
+    for (int c = 1; c < table.columnCount(); ++c) table.setCell(last, c, QString());
+}
+
+void Insert_Grid_Row(GridTable& table, int row, bool set_enable) {
+    for (int k = table.rowCount() - 2; k >= row; --k) {
+        for (int c = 1; c < table.columnCount(); ++c) table.setCell(k + 1, c, table.cell(k, c));
+    }
+    for (int c = 1; c < table.columnCount(); ++c) table.setCell(row, c, QString());
+    if (set_enable) table.setCell(row, kEnableColumn, QStringLiteral("Y"));
+}
+
+void Copy_Grid_Row(const GridTable& table, int row, QStringList& buffer) { buffer = table.rowTexts(row); }
+
+PasteResult Paste_Grid_Row(GridTable& table, int row, bool copied_here, const QStringList& buffer,
+                           Messages& messages, const StringTable& texts) {
+    if (!copied_here) return PasteResult::NothingCopied;
+    if (buffer.size() != table.columnCount() - 1) return PasteResult::WrongShape;
+    if (table.rowInUse(row) && !messages.question(texts[1100])) return PasteResult::Declined;
+    for (int c = 1; c < table.columnCount(); ++c) table.setCell(row, c, buffer[c - 1]);
+    return PasteResult::Pasted;
+}
+
+int pasteRefusalText(PasteResult result) {
+    switch (result) {
+        case PasteResult::NothingCopied:
+            return 1102;
+        case PasteResult::WrongShape:
+            return 1101;
+        case PasteResult::Pasted:
+        case PasteResult::Declined:
+            break;
+    }
+    return 0;
+}
+
+void CopyFlags::copied(int grid) {
+    clear();
+    flags_[static_cast<size_t>(grid)] = true;
+}
+
+void CopyFlags::clear() { std::fill(flags_.begin(), flags_.end(), false); }
+
+int readGridRows(pugi::xml_node list, GridTable& table) {
+    const std::vector<pugi::xml_node> rows = xml::elements(list);
+    const int fit = std::min(static_cast<int>(rows.size()), table.dataRowCount());
+    for (int i = 0; i < fit; ++i) {
+        for (int c = 1; c < table.columnCount(); ++c) {
+            const GridColumn& column = table.column(c);
+            if (const auto value = xml::attribute(rows[static_cast<size_t>(i)], column.attribute)) {
+                table.setCell(i + 1, c, *value);
+            } else if (!column.missingDefault.isNull()) {
+                table.setCell(i + 1, c, column.missingDefault);
+            }
+        }
+    }
+    return static_cast<int>(rows.size()) - fit;
+}
+
+void writeGridRows(pugi::xml_node list, const char* rowName, const GridTable& table) {
+    const int end = table.tableEnd();
+    for (int r = 1; r < end; ++r) {
+        pugi::xml_node element = list.append_child(rowName);
+        for (int c = 1; c < table.columnCount(); ++c) {
+            xml::appendAttribute(element, table.column(c).attribute, table.cell(r, c));
+        }
+    }
+}
+
+}  // namespace quorvel

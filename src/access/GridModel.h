@@ -1,0 +1,43 @@
+// The item model every access-table grid shows: an adapter over a GridTable. Model row i is
+// table row i+1 (the header row is the view's header); column 0 is the row number N.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include "access/AccessGrid.h"
+
+namespace quorvel {
+
+class GridModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(GridTable& table, QObject* parent = nullptr);
+
+    [[nodiscard]] GridTable& table() { return table_; }
+    [[nodiscard]] const GridTable& table() const { return table_; }
+
+    // Column titles and the header hints (one hint per column 1..C-1, in column order).
+    void setHeaderTexts(const QStringList& titles, const QStringList& hints);
+    // The hint of a cell: the column's hint on the header row (row 0) for columns 1..C-1,
+    // nothing elsewhere. Rows and columns are the grid's, the header being row 0.
+    [[nodiscard]] QString cellHint(int row, int column) const;
+
+    // Tell the views that the table changed: cell texts only, or also the number of rows.
+    void cellsChanged();
+    void rowsReset();
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    GridTable& table_;
+    QStringList titles_;
+    QStringList hints_;
+};
+
+}  // namespace quorvel
