@@ -37,6 +37,9 @@ constexpr DefaultText kTexts[] = {
     {30, u"Error in configuration, Num. Byte not conformed with Max Payload Size"},
     {80, u"SNMP Manager"},
     {81, u"Set the SNMP Manager Access Rules"},
+    {86, u"Error in configuration!! Too many enabled rows in the table "},
+    {87, u", maximum rows: "},
+    {88, u"Error in configuration!! Too many characters used for Community Name / User, OID, AuthPass and PrivPass, maximum bytes: "},
     // New configuration dialog
     {100, u"Create New Configuration"},
     {101, u"Create New Configuration"},
@@ -163,6 +166,7 @@ constexpr DefaultText kTexts[] = {
     {1036, u"Device Not Found!"},
     {1037, u"Error!!! Check the Ip Address"},
     {1038, u"The system does not allow ICMP echo requests for this user: "},
+    {1039, u"Update in progress: waiting for the updater to finish..."},
     // Access tables: row copy and paste
     {1100, u"Row Already used. Do you want to overwrite the values?"},
     {1101, u"Error in the Copy values!!! Copy a valid row before Paste it"},

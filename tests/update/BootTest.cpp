@@ -1,0 +1,337 @@
+// The update dialog with real widgets: captions and layout, the remembered address and options,
+// the "." key of the address fields, the outcomes of Execute (unusable address, silent device,
+// loopback) and the hand-off to stand-in updaters written here.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "UpdateTestSupport.h"
+#include "app/common/Xml.h"
+#include "support/Fakes.h"
+#include "update/IcmpEcho.h"
+#include "update/PosixLauncher.h"
+#include "update/UBoot.h"
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+StringTable defaultTexts() {
+    StringTable table;
+    table.Fill_Default_Texts();
+    return table;
+}
+
+class BootTest : public testing::Test {
+protected:
+    BootTest() { folder.program.lastIpAddress = QStringLiteral("10.9.8.7"); }
+    void setFields(const std::array<QString, 4>& fields) {
+        for (int i = 0; i < 4; ++i) boot.E_IP[i]->setText(fields[i]);
+    }
+    // A clock that moves only with the scripted requests and pauses.
+    void scriptTime(int requestCostMs) {
+        fake.echo.script = [this, requestCostMs](const QString&, const QByteArray& data) {
+            clock += std::chrono::milliseconds(requestCostMs);
+            return replies ? Echo::Result{Echo::Outcome::Reply, static_cast<int>(data.size()) + 8, {}}
+                           : Echo::Result{Echo::Outcome::NoReply, 0, {}};
+        };
+        boot.pingTiming = {[this] { return clock; }, [this] { clock += kPingPause; }};
+    }
+    [[nodiscard]] bool jobWritten() const { return QFile::exists(jobFilePath(folder.program)); }
+
+    test::ProgramFolder folder;
+    StringTable texts = defaultTexts();
+    test::FakePlatform fake;
+    TFBoot boot{folder.program, texts, fake.platform};
+    std::chrono::milliseconds clock{0};
+    bool replies = true;
+};
+
+TEST_F(BootTest, CaptionsLayoutAndNames) {
+    boot.FormShow();
+    EXPECT_EQ(boot.windowTitle(), texts[1002]);
+    EXPECT_EQ(boot.findChild<QLabel*>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("QX58R27"));
+    EXPECT_EQ(boot.findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(), texts[1003]);
+    EXPECT_EQ(boot.findChild<QLabel*>(QStringLiteral("L_IP_Address"))->text(), texts[1006]);
+    EXPECT_EQ(boot.findChild<QLabel*>(QStringLiteral("L_Update_Options"))->text(), texts[1014]);
+    const char* names[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+    for (int i = 0; i < 4; ++i) {
+        auto* field = boot.findChild<QLineEdit*>(QString::fromLatin1(names[i]));
+        ASSERT_EQ(field, boot.E_IP[i]);
+        EXPECT_EQ(field->toolTip(), texts[1021 + i]);
+        EXPECT_EQ(field->maxLength(), 32767) << "no length limit";
+    }
+    auto* options = boot.findChild<QComboBox*>(QStringLiteral("CB_Update_Options"));
+    ASSERT_EQ(options->count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(options->itemText(i), texts[1015 + i]);
+    EXPECT_EQ(options->toolTip(), texts[1032]);
+    auto* readBack = boot.findChild<QCheckBox*>(QStringLiteral("CB_Update_Option_Read_Back"));
+    EXPECT_EQ(readBack->text(), texts[1018]);
+    EXPECT_EQ(readBack->toolTip(), texts[1033]);
+    const struct {
+        const char* name;
+        int caption;
+        int hint;
+    } buttons[] = {{"Btn_Cancel", 1019, 1034}, {"Btn_Update", 1020, 1035}};
+    for (const auto& b : buttons) {
+        auto* button = boot.findChild<QPushButton*>(QString::fromLatin1(b.name));
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text(), texts[b.caption]);
+        EXPECT_EQ(button->toolTip(), texts[b.hint]);
+    }
+    // Title, address, options and buttons stacked; the client height is their sum.
+    int top = 0;
+    for (const char* area : {"P_Title", "P_Address", "P_Options", "P_Buttons"}) {
+        const QWidget* w = boot.findChild<QWidget*>(QString::fromLatin1(area));
+        ASSERT_NE(w, nullptr) << area;
+        EXPECT_EQ(w->geometry(), QRect(0, top, 449, w->height())) << area;
+        top += w->height();
+    }
+    EXPECT_EQ(boot.width(), 449);
+    EXPECT_EQ(boot.height(), top);
+    EXPECT_EQ(boot.Form_Type, 1);
+}
+
+TEST_F(BootTest, ShowTakesTheRememberedAddressOnlyWhenValid) {
+    const struct {
+        const char* remembered;
+        std::array<const char*, 4> fields;
+    } cases[] = {
+        {"192.168.2.205", {"192", "168", "2", "205"}},
+        {" 10 . 0 . 0 . 1 ", {"10", "0", "0", "1"}},
+        {"$C0.168.2.205", {"$C0", "168", "2", "205"}},
+        {"10.0.0", {"a", "b", "c", "d"}},  // fields keep what they held
+        {"", {"a", "b", "c", "d"}},
+        {"1.2.3.256", {"a", "b", "c", "d"}},
+    };
+    for (const auto& c : cases) {
+        setFields({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+        folder.program.lastIpAddress = QString::fromLatin1(c.remembered);
+        boot.FormShow();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(boot.E_IP[i]->text(), QString::fromLatin1(c.fields[i])) << c.remembered;
+    }
+}
+
+TEST_F(BootTest, OptionsComeFromTheLastSuccessfulUpdate) {
+    boot.FormShow();
+    EXPECT_EQ(boot.CB_Update_Options->currentIndex(), 0);
+    EXPECT_TRUE(boot.CB_Update_Option_Read_Back->isChecked());
+    // Changed, then cancelled: not remembered.
+    boot.CB_Update_Options->setCurrentIndex(2);
+    boot.CB_Update_Option_Read_Back->setChecked(false);
+    boot.Btn_Cancel->click();
+    boot.FormShow();
+    EXPECT_EQ(boot.CB_Update_Options->currentIndex(), 0);
+    EXPECT_TRUE(boot.CB_Update_Option_Read_Back->isChecked());
+    // Changed, then a successful update: remembered.
+    scriptTime(1);
+    boot.CB_Update_Options->setCurrentIndex(1);
+    boot.CB_Update_Option_Read_Back->setChecked(false);
+    boot.Btn_UpdateClick();
+    EXPECT_EQ(folder.program.updateOption, 1);
+    EXPECT_FALSE(folder.program.readBack);
+    boot.FormShow();
+    EXPECT_EQ(boot.CB_Update_Options->currentIndex(), 1);
+    EXPECT_FALSE(boot.CB_Update_Option_Read_Back->isChecked());
+}
+
+TEST_F(BootTest, DotKeyMovesToTheNextFieldAndNeverLands) {
+    folder.program.lastIpAddress.clear();
+    boot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&boot));
+    ASSERT_EQ(QApplication::focusWidget(), boot.E_IP[0]);
+    auto type = [](const QString& keys) {
+        for (const QChar ch : keys) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    };
+    type(QStringLiteral("192.168.2.205."));
+    const char* expected[] = {"192", "168", "2", "205"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(boot.E_IP[i]->text(), QString::fromLatin1(expected[i]));
+    EXPECT_EQ(QApplication::focusWidget(), boot.E_IP[3]);
+
+    // A field that cannot take the focus: the dot is dropped and the focus stays.
+    boot.E_IP[1]->setEnabled(false);
+    boot.E_IP[0]->clear();
+    boot.E_IP[0]->setFocus();
+    type(QStringLiteral("7.8"));
+    EXPECT_EQ(boot.E_IP[0]->text(), QStringLiteral("78"));
+    EXPECT_EQ(QApplication::focusWidget(), boot.E_IP[0]);
+    // Other keys pass unchanged, letters included.
+    type(QStringLiteral("x,"));
+    EXPECT_EQ(boot.E_IP[0]->text(), QStringLiteral("78x,"));
+    boot.hide();
+}
+
+TEST_F(BootTest, UnusableAddressIsRefusedAndNothingIsKept) {
+    IcmpEcho echo;  // the real layer refuses these without sending anything
+    Platform platform{fake.messages, fake.browser, fake.http, echo, fake.launcher};
+    TFBoot dialog(folder.program, texts, platform);
+    dialog.FormShow();
+    dialog.CB_Update_Options->setCurrentIndex(2);
+    const std::array<std::array<const char*, 4>, 3> cases = {{
+        {"", "168", "2", "205"},
+        {"192", "abc", "2", "205"},
+        {"192", "168", "2", "300"},
+    }};
+    for (const auto& c : cases) {
+        fake.messages.clear();
+        for (int i = 0; i < 4; ++i) dialog.E_IP[i]->setText(QString::fromLatin1(c[i]));
+        dialog.Btn_UpdateClick();
+        ASSERT_EQ(fake.messages.entries.size(), 1u);
+        EXPECT_EQ(fake.messages.entries[0].kind, QStringLiteral("error"));
+        EXPECT_EQ(fake.messages.last(), texts[1037]);
+        EXPECT_EQ(dialog.ping_res, PingNone);
+        EXPECT_EQ(folder.program.lastIpAddress, QStringLiteral("10.9.8.7"));
+        EXPECT_EQ(folder.program.updateOption, 0);
+        EXPECT_FALSE(jobWritten());
+        EXPECT_TRUE(fake.launcher.started.isEmpty());
+    }
+}
+
+TEST_F(BootTest, SilentDeviceIsNotFound) {
+    replies = false;
+    scriptTime(400);
+    boot.FormShow();
+    setFields({QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    boot.Btn_UpdateClick();
+    ASSERT_EQ(fake.messages.entries.size(), 1u);
+    EXPECT_EQ(fake.messages.entries[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(fake.messages.last(), texts[1036]);
+    EXPECT_EQ(boot.ping_res, PingNotAnswered);
+    EXPECT_GT(clock, kAttemptLimit);
+    EXPECT_EQ(folder.program.lastIpAddress, QStringLiteral("10.9.8.7"));
+    EXPECT_FALSE(jobWritten());
+    EXPECT_TRUE(fake.launcher.started.isEmpty());
+    EXPECT_TRUE(boot.Btn_Update->isEnabled());
+}
+
+TEST_F(BootTest, LoopbackAnswersAndTheUpdaterIsStarted) {
+    IcmpEcho echo;
+    Platform platform{fake.messages, fake.browser, fake.http, echo, fake.launcher};
+    TFBoot dialog(folder.program, texts, platform);
+    dialog.FormShow();
+    for (int i = 0; i < 4; ++i) dialog.E_IP[i]->setText(QString::number(i == 0 ? 127 : i == 3 ? 1 : 0));
+    dialog.CB_Update_Options->setCurrentIndex(2);
+    dialog.Btn_UpdateClick();
+    EXPECT_TRUE(fake.messages.entries.empty()) << fake.messages.last().toStdString();
+    EXPECT_EQ(dialog.lastAttempt.tries, 2);
+    EXPECT_EQ(folder.program.lastIpAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(folder.program.updateOption, 2);
+    xml::Document job;
+    ASSERT_EQ(job.load(jobFilePath(folder.program)), xml::LoadStatus::Loaded);
+    EXPECT_EQ(xml::childText(job.root(), "IP_Address_Dev"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(xml::elements(xml::childElement(job.root(), "Operations")).size(), 2u);
+    EXPECT_EQ(fake.launcher.started, QStringList{updaterPath(folder.program)});
+}
+
+TEST_F(BootTest, AddressIsRememberedAndWrittenAsTyped) {
+    scriptTime(1);
+    boot.FormShow();
+    setFields({QStringLiteral("010"), QStringLiteral("1"), QStringLiteral("02"), QStringLiteral("3")});
+    QString pinged;
+    fake.echo.script = [&pinged](const QString& host, const QByteArray& data) {
+        pinged = host;
+        return Echo::Result{Echo::Outcome::Reply, static_cast<int>(data.size()), {}};
+    };
+    boot.Btn_UpdateClick();
+    EXPECT_EQ(pinged, QStringLiteral("010.1.02.3"));
+    EXPECT_EQ(folder.program.lastIpAddress, QStringLiteral("010.1.02.3"));
+    xml::Document job;
+    ASSERT_EQ(job.load(jobFilePath(folder.program)), xml::LoadStatus::Loaded);
+    EXPECT_EQ(xml::childText(job.root(), "IP_Address_Dev"), QStringLiteral("010.1.02.3"));
+}
+
+TEST_F(BootTest, JobThatCannotBeWrittenStopsBeforeTheUpdater) {
+    scriptTime(1);
+    boot.FormShow();
+    folder.program.programFolder = folder.dir.path() + QStringLiteral("/gone");
+    boot.Btn_UpdateClick();
+    ASSERT_EQ(fake.messages.entries.size(), 1u);
+    EXPECT_EQ(fake.messages.entries[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(fake.messages.last().contains(QStringLiteral("Ethernet_Update.xml")));
+    EXPECT_TRUE(fake.launcher.started.isEmpty());
+}
+
+// The real launcher with stand-in updaters in the program folder.
+class StandInTest : public BootTest {
+protected:
+    // Keeps the windows going as the program does, and looks for the note and the busy cursor.
+    PosixLauncher real{[this] {
+        QCoreApplication::processEvents();
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QStringLiteral("UpdaterNote") && modal->isVisible())
+            sawNote = true;
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (cursor && cursor->shape() == Qt::BusyCursor) sawBusyCursor = true;
+    }};
+    Platform platform{fake.messages, fake.browser, fake.http, fake.echo, real};
+    TFBoot dialog{folder.program, texts, platform};
+    bool sawNote = false;
+    bool sawBusyCursor = false;
+};
+
+TEST_F(StandInTest, UpdaterFindsItsJobAndIsWaitedFor) {
+    const QString record = folder.dir.filePath(QStringLiteral("record.txt"));
+    test::writeScript(
+        updaterPath(folder.program),
+        QStringLiteral("pwd > '%1'\ncat \"$(dirname \"$0\")/Ethernet_Update.xml\" >> '%1'\nsleep 2\n")
+            .arg(record)
+            .toUtf8());
+    dialog.FormShow();
+    dialog.show();
+    const auto began = Clock::now();
+    dialog.Btn_UpdateClick();
+    const auto waited = Clock::now() - began;
+    EXPECT_GE(waited, 2s);
+    EXPECT_LT(waited, 4s);
+    EXPECT_TRUE(fake.messages.entries.empty());
+    EXPECT_TRUE(sawNote);
+    EXPECT_TRUE(sawBusyCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const QByteArray recorded = test::readAll(record);
+    const qsizetype lineEnd = recorded.indexOf('\n');
+    EXPECT_EQ(QString::fromLocal8Bit(recorded.left(lineEnd)), QDir::currentPath());  // inherited
+    EXPECT_EQ(recorded.mid(lineEnd + 1), test::readAll(jobFilePath(folder.program)));
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+    dialog.hide();
+}
+
+TEST_F(StandInTest, UpdaterPastTheLimitIsLeftRunning) {
+    test::writeScript(updaterPath(folder.program), "exec sleep 30\n");
+    dialog.updaterLimit = 400ms;
+    dialog.FormShow();
+    const auto began = Clock::now();
+    dialog.Btn_UpdateClick();
+    const auto waited = Clock::now() - began;
+    EXPECT_GE(waited, 400ms);
+    EXPECT_LT(waited, 2s);
+    const pid_t pid = real.lastProcess();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the updater must still be running";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+TEST_F(StandInTest, MissingUpdaterIsNotWaitedFor) {
+    dialog.FormShow();
+    const auto began = Clock::now();
+    dialog.Btn_UpdateClick();
+    EXPECT_LT(Clock::now() - began, 1s);
+    EXPECT_TRUE(fake.messages.entries.empty()) << "no message of its own";
+    EXPECT_TRUE(jobWritten());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvel
