@@ -115,7 +115,7 @@ TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
         {QStringLiteral("a/b"), QStringLiteral("Error! Name project is not valid")},
         {QStringLiteral("..\\x"), QStringLiteral("Error! Name project is not valid")},
         {QStringLiteral("../Escape"), QStringLiteral("Error! Name project is not valid")},
-        {QStringLiteral("nul\0char", 8), QStringLiteral("Error! Name project is not valid")},
+        {QString::fromUtf16(u"nul\0char", 8), QStringLiteral("Error! Name project is not valid")},
     };
     const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const Case& c : refused) {

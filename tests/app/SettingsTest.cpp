@@ -126,8 +126,7 @@ TEST_F(SettingsFixture, BrokenFilesGiveDefaults) {
 TEST_F(SettingsFixture, FailedSaveGivesReasonAndKeepsOldFile) {
     program.language = QStringLiteral("Italiano");
     ASSERT_EQ(Save_Setting(program), std::nullopt);
-    // A folder in the way of the temporary file: make the program folder read-only for writes by
-    // replacing the settings path's folder with a file.
+    // A program folder that is really a file: nothing can be written below it.
     Program elsewhere = program;
     elsewhere.programFolder = dir.filePath(QStringLiteral("Quorvel.xml"));  // a file, not a folder
     const auto error = Save_Setting(elsewhere);
