@@ -6,23 +6,15 @@
 #include "app/UQuorveleFirmWare.h"
 #include "app/common/QtPlatform.h"
 #include "text/StringTable.h"
+#include "update/IcmpEcho.h"
+#include "update/PosixLauncher.h"
 
 namespace {
 
-// Placeholders until the real layers are wired in: no network, no external program.
+// Placeholder until the real layer is wired in: no network.
 class NoHttp final : public quorvel::HttpGet {
 public:
     QByteArray get(const QUrl&) override { return {}; }
-};
-class NoEcho final : public quorvel::Echo {
-public:
-    Result ping(const QString&, const QByteArray&, std::chrono::milliseconds) override {
-        return {Outcome::Error, 0, QStringLiteral("not available")};
-    }
-};
-class NoLauncher final : public quorvel::Launcher {
-public:
-    Outcome startAndWait(const QString&, std::chrono::milliseconds) override { return Outcome::NotStarted; }
 };
 
 }  // namespace
@@ -34,8 +26,9 @@ int main(int argc, char** argv) {
     quorvel::QtMessages messages;
     quorvel::QtBrowser browser;
     NoHttp http;
-    NoEcho echo;
-    NoLauncher launcher;
+    quorvel::IcmpEcho echo;
+    // While the updater runs the windows keep painting; the update's modal note takes the input.
+    quorvel::PosixLauncher launcher([] { QCoreApplication::processEvents(); });
     quorvel::Platform platform{messages, browser, http, echo, launcher};
 
     quorvel::Program program;
