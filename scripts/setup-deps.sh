@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth imagemagick xdotool fonts-dejavu-core
   iproute2 util-linux
+  clang libclang-rt-dev
 )
 
 missing=()
