@@ -14,5 +14,7 @@ struct Context {
 };
 
 void addTextsCommand(CLI::App& app, Context& context);
+void addBuildCommand(CLI::App& app, Context& context);
+void addDumpCommand(CLI::App& app, Context& context);
 
 }  // namespace quorvel::cli

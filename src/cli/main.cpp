@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quorvel configurator, headless tool"};
     cli.require_subcommand(1);
     quorvel::cli::addTextsCommand(cli, context);
+    quorvel::cli::addBuildCommand(cli, context);
+    quorvel::cli::addDumpCommand(cli, context);
     CLI11_PARSE(cli, argc, argv);
     return context.exitCode;
 }

@@ -1,4 +1,6 @@
 target_sources(quorvel-cli PRIVATE
   cli/main.cpp
   cli/TextsCommand.cpp
+  cli/BuildCommand.cpp
+  cli/DumpCommand.cpp
 )

@@ -1,0 +1,70 @@
+// quorvel-cli build FOLDER: the payload check, then both banks of a configuration folder
+// written to FOLDER/bin, as the device update does before it hands them to the updater.
+#include <QDir>
+#include <QTextStream>
+
+#include "app/Settings.h"
+#include "cli/Commands.h"
+#include "image/ConfigCheck.h"
+#include "image/Image.h"
+#include "text/StringTable.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+enum ExitCode { kBuilt = 0, kRefused = 1, kNotWellFormed = 2, kNotWritten = 3 };
+
+constexpr int kTextPayloadCheck = 30;
+
+}  // namespace
+
+void addBuildCommand(CLI::App& app, Context& context) {
+    auto* cmd =
+        app.add_subcommand("build", "Check a configuration and write its bin/bank1.bin and bin/bank2.bin");
+    auto folder = std::make_shared<std::string>();
+    cmd->add_option("FOLDER", *folder,
+                    "Configuration folder (ParGen.xml, LoRaWAN_SetAccess.xml, SNMP_Manager.xml)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    cmd->footer(
+        "Exit codes: 0 banks written; 1 configuration refused (payload check, too many rows, too many "
+        "SNMP texts); 2 a project file is not well-formed XML; 3 a bank file cannot be written.");
+    cmd->callback([&context, folder] {
+        setupFolders(context.program, findProgramFolder(), false);
+        Load_Settings(context.program);
+        StringTable texts;
+        Load_Language(texts, context.program.language, context.program.languageFolder);
+
+        const QDir dir(QString::fromStdString(*folder));
+        const auto path = [&dir](ProjectFile file) {
+            return dir.filePath(QString::fromLatin1(projectFileName(file)));
+        };
+        QTextStream err(stderr);
+        err.setEncoding(QStringConverter::Utf8);
+        const auto fail = [&context, &err](int code, const QString& message) {
+            err << message << '\n';
+            err.flush();
+            context.exitCode = code;
+        };
+
+        std::optional<xml::LoadError> broken;
+        if (!Check_Config_LoraWAN(path(ProjectFile::ParGen), path(ProjectFile::LoRaWAN_SetAccess), &broken)) {
+            return broken ? fail(kNotWellFormed, broken->message())
+                          : fail(kRefused, texts[kTextPayloadCheck]);
+        }
+        Image image;
+        const BuildResult built = image.Build_Banks(
+            path(ProjectFile::ParGen), path(ProjectFile::SNMP_Manager), path(ProjectFile::LoRaWAN_SetAccess));
+        if (!built.ok()) {
+            return fail(built.status == BuildStatus::NotWellFormed ? kNotWellFormed : kRefused,
+                        buildErrorText(built, texts));
+        }
+        if (const auto reason = image.Write_Bank_Files(dir.filePath(QStringLiteral("bin")))) {
+            return fail(kNotWritten, *reason);
+        }
+        context.exitCode = kBuilt;
+    });
+}
+
+}  // namespace quorvel::cli
