@@ -16,5 +16,6 @@ struct Context {
 void addTextsCommand(CLI::App& app, Context& context);
 void addBuildCommand(CLI::App& app, Context& context);
 void addDumpCommand(CLI::App& app, Context& context);
+void addUpdateCommand(CLI::App& app, Context& context);
 
 }  // namespace quorvel::cli

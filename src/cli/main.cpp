@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     quorvel::cli::addTextsCommand(cli, context);
     quorvel::cli::addBuildCommand(cli, context);
     quorvel::cli::addDumpCommand(cli, context);
+    quorvel::cli::addUpdateCommand(cli, context);
     CLI11_PARSE(cli, argc, argv);
     return context.exitCode;
 }

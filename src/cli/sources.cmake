@@ -3,4 +3,5 @@ target_sources(quorvel-cli PRIVATE
   cli/TextsCommand.cpp
   cli/BuildCommand.cpp
   cli/DumpCommand.cpp
+  cli/UpdateCommand.cpp
 )

@@ -204,9 +204,12 @@ void TFBoot::Btn_UpdateClick() {
     if (pinging_) return;
     pinging_ = true;
     Btn_Update->setEnabled(false);
+    const bool wasShown = isVisible();
     const bool answered = Send_Ping();
     Btn_Update->setEnabled(true);
     pinging_ = false;
+    // Cancel pressed while the device was being asked: no update.
+    if (wasShown && !isVisible()) return;
 
     if (!answered) {
         const PingFailure failure = pingFailure(texts_, lastAttempt);

@@ -1,4 +1,5 @@
 target_sources(quorvel_core PRIVATE
+  update/DeviceUpdate.cpp
   update/IcmpEcho.cpp
   update/PosixLauncher.cpp
   update/Reachability.cpp

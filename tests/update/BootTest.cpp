@@ -252,6 +252,21 @@ TEST_F(BootTest, AddressIsRememberedAndWrittenAsTyped) {
     EXPECT_EQ(xml::childText(job.root(), "IP_Address_Dev"), QStringLiteral("010.1.02.3"));
 }
 
+TEST_F(BootTest, CancelDuringTheAttemptStopsTheUpdate) {
+    boot.FormShow();
+    boot.show();
+    fake.echo.script = [this](const QString&, const QByteArray& data) {
+        QTest::mouseClick(boot.Btn_Cancel, Qt::LeftButton);
+        return Echo::Result{Echo::Outcome::Reply, static_cast<int>(data.size()), {}};
+    };
+    boot.Btn_UpdateClick();
+    EXPECT_FALSE(boot.isVisible());
+    EXPECT_TRUE(fake.messages.entries.empty());
+    EXPECT_EQ(folder.program.lastIpAddress, QStringLiteral("10.9.8.7"));
+    EXPECT_FALSE(jobWritten());
+    EXPECT_TRUE(fake.launcher.started.isEmpty());
+}
+
 TEST_F(BootTest, JobThatCannotBeWrittenStopsBeforeTheUpdater) {
     scriptTime(1);
     boot.FormShow();

@@ -1,0 +1,156 @@
+// quorvel-cli update FOLDER --ip ADDRESS: a whole device update without windows, for commissioning
+// many gateways from a script: payload check and banks, the reachability attempt, the job file
+// in the program folder, then the updater started and waited for. Quorvel.xml is not changed.
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "app/Settings.h"
+#include "cli/Commands.h"
+#include "text/StringTable.h"
+#include "update/DeviceUpdate.h"
+#include "update/IcmpEcho.h"
+#include "update/PosixLauncher.h"
+#include "update/Reachability.h"
+#include "update/UpdateJob.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+enum ExitCode {
+    kStarted = 0,
+    kRefused = 1,
+    kNotWellFormed = 2,
+    kNotWritten = 3,
+    kNotFound = 4,
+    kUnusable = 5,
+    kNotStarted = 6,
+};
+
+struct OptionName {
+    const char* name;
+    UpdateOption option;
+};
+constexpr OptionName kOptions[] = {
+    {"both", UpdateOption::FirmwareAndConfiguration},
+    {"firmware", UpdateOption::Firmware},
+    {"configuration", UpdateOption::Configuration},
+};
+
+int exitCodeOf(PreparationStatus status) {
+    switch (status) {
+        case PreparationStatus::Refused:
+            return kRefused;
+        case PreparationStatus::NotWellFormed:
+            return kNotWellFormed;
+        case PreparationStatus::NotWritten:
+            return kNotWritten;
+        case PreparationStatus::Ready:
+            break;
+    }
+    return kStarted;
+}
+
+struct Settings {
+    std::string folder;
+    std::string address;
+    std::string option = "both";
+    bool noReadBack = false;
+};
+
+}  // namespace
+
+void addUpdateCommand(CLI::App& app, Context& context) {
+    auto* cmd = app.add_subcommand("update", "Update a device: banks, reachability, job file, updater");
+    auto settings = std::make_shared<Settings>();
+    cmd->add_option("FOLDER", settings->folder,
+                    "Configuration folder (ParGen.xml, LoRaWAN_SetAccess.xml, SNMP_Manager.xml)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    cmd->add_option("--ip", settings->address, "IPv4 address of the device, written into the job as given")
+        ->required();
+    std::vector<std::string> optionNames;
+    for (const OptionName& o : kOptions) optionNames.emplace_back(o.name);
+    cmd->add_option("--option", settings->option, "What to send (default: both)")
+        ->check(CLI::IsMember(optionNames));
+    cmd->add_flag("--no-read-back", settings->noReadBack, "Do not let the updater read back what it wrote");
+    cmd->footer(
+        "Exit codes: 0 the updater was started; 1 configuration refused (payload check, too many rows, too "
+        "many "
+        "SNMP texts); 2 a project file is not well-formed XML; 3 a file cannot be written; 4 the device did "
+        "not "
+        "answer; 5 the address is unusable or ICMP is not allowed; 6 the updater cannot be started.");
+    cmd->callback([&context, settings] {
+        Program& program = context.program;
+        setupFolders(program, findProgramFolder(), false);
+        Load_Settings(program);
+        StringTable texts;
+        Load_Language(texts, program.language, program.languageFolder);
+        const QFileInfo folder(QString::fromStdString(settings->folder));
+        program.configurationName = folder.fileName();
+        program.configurationFolder = folder.absoluteFilePath();
+        program.Set_Files();
+
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        out.setEncoding(QStringConverter::Utf8);
+        err.setEncoding(QStringConverter::Utf8);
+        const auto fail = [&](int code, const QString& message) {
+            out.flush();
+            err << message << '\n';
+            err.flush();
+            context.exitCode = code;
+        };
+
+        out << "Checking the configuration and writing the banks: "
+            << QDir::toNativeSeparators(program.binFolder()) << '\n';
+        out.flush();
+        const UpdatePreparation prepared = prepareDeviceUpdate(program, texts);
+        if (!prepared.ready()) return fail(exitCodeOf(prepared.status), prepared.message);
+        out << "Banks written.\n";
+
+        const QString address = QString::fromStdString(settings->address);
+        out << "Pinging " << address << " ...\n";
+        out.flush();
+        IcmpEcho echo;
+        const PingAttempt attempt = Send_Ping(echo, address, realPingTiming());
+        if (!attempt.reachable) {
+            const PingFailure failure = pingFailure(texts, attempt);
+            return fail(failure.warning ? kNotFound : kUnusable, failure.text);
+        }
+        out << "Device answered " << attempt.replies << " of " << attempt.tries << " requests.\n";
+
+        int option = 0;
+        for (const OptionName& o : kOptions) {
+            if (settings->option == o.name) option = static_cast<int>(o.option);
+        }
+        pugi::xml_document job;
+        if (const auto reason = Compile_XML_Parameter_New_Boot(
+                job, program, UpdateJob{address, option, !settings->noReadBack})) {
+            return fail(kNotWritten, *reason);
+        }
+        out << "Job written: " << QDir::toNativeSeparators(jobFilePath(program)) << '\n';
+
+        const QString updater = updaterPath(program);
+        out << "Starting the updater: " << QDir::toNativeSeparators(updater) << '\n';
+        out.flush();
+        PosixLauncher launcher;
+        switch (launcher.startAndWait(updater, kUpdaterLimit)) {
+            case Launcher::Outcome::NotStarted:
+                return fail(kNotStarted, QStringLiteral("The updater cannot be started: %1")
+                                             .arg(QDir::toNativeSeparators(updater)));
+            case Launcher::Outcome::TimedOut:
+                out << "The updater is still running after " << kUpdaterLimit.count() / 1000
+                    << " s; no longer waiting for it.\n";
+                break;
+            case Launcher::Outcome::Finished:
+                out << "The updater has ended.\n";
+                break;
+        }
+        out.flush();
+        context.exitCode = kStarted;
+    });
+}
+
+}  // namespace quorvel::cli
