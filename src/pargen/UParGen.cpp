@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
@@ -48,6 +49,16 @@ public:
 
 private:
     Case case_;
+};
+
+// Shows list items with their tabs as blanks: a tab in a drop-down list would jump to a far tab
+// stop and push the rest of the text out of sight. The items themselves keep their tabs.
+class ItemTextDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        return QStyledItemDelegate::displayText(value, locale).replace(u'\t', u' ');
+    }
 };
 
 bool isHexDigit(QChar ch) {
@@ -225,6 +236,7 @@ QComboBox* TFParGen::addCombo(QWidget* parent, const char* name, int y, int hint
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setGeometry(kFieldX, y, kFieldWidth, kFieldHeight);
+    combo->setItemDelegate(new ItemTextDelegate(combo));
     combo->addItems(items);
     textBindings_.push_back({combo, -1, hint});
     return combo;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -359,6 +360,13 @@ TEST_F(ParGenWindow, BandChangeResetsTheDataRateAndThePayloadFollows) {
         EXPECT_EQ(combo("CB_LoRa_DataRate")->currentText(), step.rate);
         EXPECT_EQ(edit("E_LoRa_Payload_Size")->text(), QString::fromLatin1(step.payload));
     }
+    // The list shows a tab as a blank; the item keeps it.
+    QComboBox* rates = combo("CB_LoRa_DataRate");
+    const auto* delegate = qobject_cast<QStyledItemDelegate*>(rates->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->displayText(rates->itemData(0, Qt::DisplayRole), QLocale()),
+              QStringLiteral("0 - LoRa: SF12/125kHz 250 [bit/s]"));
+    EXPECT_EQ(rates->itemText(0), QStringLiteral("0\t- LoRa: SF12/125kHz 250 [bit/s]"));
 }
 
 TEST_F(ParGenWindow, OctetDotJumpsAlongTheChains) {
