@@ -192,6 +192,10 @@ QString fieldValue(const Bank& bank, const Field& f) {
 
 // Lists the fields of a structure at `base`, then any non-zero byte no field covers.
 void listFields(QStringList& out, const Bank& bank, int base, int size, std::span<const Field> fields) {
+    out << QStringLiteral("  %1  %2 %3")
+               .arg(QStringLiteral("offset"), 6)
+               .arg(QStringLiteral("field"), -30)
+               .arg(QStringLiteral("value"));
     std::vector<bool> covered(static_cast<size_t>(size), false);
     for (const Field& f : fields) {
         for (int i = 0; i < f.width; ++i) covered[static_cast<size_t>(f.offset + i)] = true;
@@ -199,7 +203,7 @@ void listFields(QStringList& out, const Bank& bank, int base, int size, std::spa
         const QString value =
             bank.has(at.offset, f.width) ? fieldValue(bank, at) : QStringLiteral("(missing)");
         out << QStringLiteral("  %1  %2 %3")
-                   .arg(f.offset, 5)
+                   .arg(f.offset, 6)
                    .arg(QString::fromLatin1(f.name), -30)
                    .arg(value);
     }
@@ -316,7 +320,6 @@ QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
                .arg(bank1.size())
                .arg(hexAddress(kBank1DeviceAddress))
                .arg(bank1.size() == kBank1Size ? QString() : QStringLiteral(", expected %1").arg(kBank1Size));
-    out << QStringLiteral("  offset  field                          value");
     listFields(out, bank1, 0, kParameterBlockSize, kParameterBlock);
 
     out << QStringLiteral("bank 2: %1 bytes (loaded at %2)")
