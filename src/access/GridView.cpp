@@ -106,7 +106,8 @@ QString GridView::GridHint(int row, int column) const { return model_->cellHint(
 
 void GridView::keyPressEvent(QKeyEvent* event) {
     int key = event->key();
-    Jump_Next_Cell(key);
+    // Enter in a cell's editor reaches here too; closing the editor walks on (closeEditor).
+    if (state() != EditingState) Jump_Next_Cell(key);
     if (key == 0) {
         event->accept();
         return;

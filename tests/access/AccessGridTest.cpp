@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "access/AccessGrid.h"
+#include "access/AccessTestSupport.h"
 #include "support/Fakes.h"
 #include "text/StringTable.h"
 
