@@ -14,6 +14,8 @@
 #include "app/UAbout.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
+#include "app/USoftOptions.h"
+#include "app/VersionCheck.h"
 
 namespace quorvel {
 
@@ -86,7 +88,9 @@ void TFQuorveleFirmWare::createWindows() {
     FNew_Project = new TFNew_Project(program_, texts_, platform_.messages, this);
     FOpenConf = new TFOpenConf(program_, texts_, this);
     FAbout = new TFAbout(platform_.browser, this);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout}) {
+    FSoftOptions = new TFSoftOptions(program_, texts_, platform_, this);
+    FSoftOptions->setChangeLanguage([this] { Change_Language(); });
+    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions}) {
         dialog->setWindowFlag(Qt::Window);
         dialog->setModal(true);
     }
@@ -188,9 +192,11 @@ void TFQuorveleFirmWare::layOut() {
     LL_Update = makeLabel(this, "LL_Update", 208, 19, false);
     LL_Update->setOpenExternalLinks(false);
     LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFQuorveleFirmWare::LL_UpdateLinkClick);
 
     Timer_Update.setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update.setInterval(60000);
+    connect(&Timer_Update, &QTimer::timeout, this, &TFQuorveleFirmWare::Timer_UpdateTimer);
 
     setFixedSize(694, Btn_CreateBin->y() + 152);
 }
@@ -202,6 +208,21 @@ void TFQuorveleFirmWare::setUpdateTimerEnabled(bool enabled) {
         Timer_Update.start();  // the first event comes after the interval it has now
     }
 }
+
+void TFQuorveleFirmWare::Timer_UpdateTimer() {
+    Timer_Update.stop();
+    if (Check_Version(platform_.http)) {
+        LL_Update->setText(linkLabelText(downloadPageUrl(), texts_[19]));
+        LL_Update->adjustSize();
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
+    Timer_Update.setInterval(7200000);
+    Timer_Update.start();
+}
+
+void TFQuorveleFirmWare::LL_UpdateLinkClick(const QString& link) { platform_.browser.open(QUrl(link)); }
 
 void TFQuorveleFirmWare::Set_Lang() {
     L_Begin->setText(texts_[0]);
@@ -253,7 +274,10 @@ void TFQuorveleFirmWare::Btn_Click(QObject* button) {
         return;
     }
     if (button == Btn_Opz) {
-        // Options come with their own window.
+        if (FSoftOptions->exec() == QDialog::Accepted) {
+            if (const auto error = Save_Setting(program_)) platform_.messages.error(*error);
+            setUpdateTimerEnabled(program_.enable_internet && program_.enable_update);
+        }
         return;
     }
     if (program_.configurationFolder.isEmpty()) {
@@ -277,6 +301,7 @@ void TFQuorveleFirmWare::Change_Language() {
     Set_Lang();
     FNew_Project->Set_Lang();
     FOpenConf->Set_Lang();
+    FSoftOptions->Set_Lang();
 }
 
 void TFQuorveleFirmWare::FormClose() {

@@ -19,6 +19,7 @@ namespace quorvel {
 class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
+class TFSoftOptions;
 
 class TFQuorveleFirmWare final : public QWidget {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
     void L_KelvraClick();
     // Starts or stops Timer_Update; a started timer keeps its current interval.
     void setUpdateTimerEnabled(bool enabled);
+    // The periodic version check: shows or hides LL_Update, then waits two hours.
+    void Timer_UpdateTimer();
+    void LL_UpdateLinkClick(const QString& link);
 
     [[nodiscard]] QStringList& rowBuffer() { return rowBuffer_; }
     [[nodiscard]] QTimer& updateTimer() { return Timer_Update; }
@@ -44,6 +48,7 @@ public:
     TFNew_Project* newProjectDialog() const { return FNew_Project; }
     TFOpenConf* openConfDialog() const { return FOpenConf; }
     TFAbout* aboutDialog() const { return FAbout; }
+    TFSoftOptions* softOptionsDialog() const { return FSoftOptions; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +90,7 @@ private:
     TFNew_Project* FNew_Project = nullptr;
     TFOpenConf* FOpenConf = nullptr;
     TFAbout* FAbout = nullptr;
+    TFSoftOptions* FSoftOptions = nullptr;
 };
 
 }  // namespace quorvel

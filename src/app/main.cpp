@@ -2,6 +2,7 @@
 // created here and handed to the main window, which creates every other window.
 #include <QApplication>
 
+#include "app/NetHttpGet.h"
 #include "app/Program.h"
 #include "app/UQuorveleFirmWare.h"
 #include "app/common/QtPlatform.h"
@@ -9,23 +10,13 @@
 #include "update/IcmpEcho.h"
 #include "update/PosixLauncher.h"
 
-namespace {
-
-// Placeholder until the real layer is wired in: no network.
-class NoHttp final : public quorvel::HttpGet {
-public:
-    QByteArray get(const QUrl&) override { return {}; }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
 
     quorvel::QtMessages messages;
     quorvel::QtBrowser browser;
-    NoHttp http;
+    quorvel::NetHttpGet http;
     quorvel::IcmpEcho echo;
     // While the updater runs the windows keep painting; the update's modal note takes the input.
     quorvel::PosixLauncher launcher([] { QCoreApplication::processEvents(); });

@@ -1,6 +1,8 @@
 target_sources(quorvel_core PRIVATE
   app/Program.cpp
   app/Settings.cpp
+  app/VersionCheck.cpp
+  app/NetHttpGet.cpp
 )
 target_sources(quorvel_ui PRIVATE
   app/common/TitleBand.cpp
@@ -8,4 +10,5 @@ target_sources(quorvel_ui PRIVATE
   app/UNew_Project.cpp
   app/UOpenConf.cpp
   app/UQuorveleFirmWare.cpp
+  app/USoftOptions.cpp
 )
