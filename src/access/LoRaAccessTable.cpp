@@ -1,6 +1,7 @@
 #include "access/LoRaAccessTable.h"
 
 #include "app/common/Conversions.h"
+#include "pargen/ParGenRecord.h"
 #include "text/StringTable.h"
 
 namespace quorvel {
@@ -92,20 +93,15 @@ GridTable makeLoRaDownlinkTable(bool fportFixed) {
 
 LoRaPayloadSettings readLoRaPayloadSettings(const QString& parGenPath) {
     LoRaPayloadSettings settings;
-    xml::Document doc;
-    switch (doc.load(parGenPath)) {
-        case xml::LoadStatus::Missing:
-            return settings;
-        case xml::LoadStatus::Failed:
-            settings.error = doc.error();
-            return settings;
-        case xml::LoadStatus::Loaded:
-            break;
+    const ParGenLoad load = loadParGen(parGenPath);
+    if (load.status == xml::LoadStatus::Failed) {
+        settings.error = load.error;
+        return settings;
     }
-    settings.MaxPayloadSize =
-        intTextOr(xml::childText(doc.root(), "LoRa_Payload_Size").value_or(QString()), 0);
-    const auto port = xml::childText(doc.root(), "LoRa_FPort");
-    settings.FPortFixed = !port || upperAscii(trimText(*port)) != QLatin1String("VARIABLE");
+    // A missing file or element: no payload size, fixed port.
+    settings.MaxPayloadSize = intTextOr(load.text(&ParGenRecord::LoRa_Payload_Size, QString()), 0);
+    const QString port = load.text(&ParGenRecord::LoRa_FPort, QString());
+    settings.FPortFixed = upperAscii(trimText(port)) != QLatin1String("VARIABLE");
     return settings;
 }
 

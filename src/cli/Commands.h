@@ -14,6 +14,7 @@ struct Context {
 };
 
 void addTextsCommand(CLI::App& app, Context& context);
+void addCheckCommand(CLI::App& app, Context& context);
 void addBuildCommand(CLI::App& app, Context& context);
 void addDumpCommand(CLI::App& app, Context& context);
 void addUpdateCommand(CLI::App& app, Context& context);

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quorvel configurator, headless tool"};
     cli.require_subcommand(1);
     quorvel::cli::addTextsCommand(cli, context);
+    quorvel::cli::addCheckCommand(cli, context);
     quorvel::cli::addBuildCommand(cli, context);
     quorvel::cli::addDumpCommand(cli, context);
     quorvel::cli::addUpdateCommand(cli, context);

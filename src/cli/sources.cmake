@@ -1,6 +1,7 @@
 target_sources(quorvel-cli PRIVATE
   cli/main.cpp
   cli/TextsCommand.cpp
+  cli/CheckCommand.cpp
   cli/BuildCommand.cpp
   cli/DumpCommand.cpp
   cli/UpdateCommand.cpp

@@ -1,0 +1,97 @@
+// quorvel-cli check FOLDER: runs on the saved files of a configuration the checks that OK runs
+// in the three editors (Set Communication, LoRaWAN access table, SNMP manager access table) and
+// the payload check of the device update, and prints for each "ok" or its first failing message
+// as the window shows it.
+#include <QDir>
+#include <QTextStream>
+#include <functional>
+
+#include "access/LoRaAccessTable.h"
+#include "access/SnmpManagerTable.h"
+#include "app/Settings.h"
+#include "cli/Commands.h"
+#include "image/ConfigCheck.h"
+#include "pargen/ParGenCheck.h"
+#include "text/StringTable.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+enum ExitCode { kAllPassed = 0, kRefused = 1 };
+
+constexpr int kTextPayloadCheck = 30;
+
+// The configuration's project file paths.
+struct Files {
+    QString parGen;
+    QString lora;
+    QString snmp;
+};
+
+// One check: its label and what it says (nullopt when it passes).
+struct Check {
+    const char* label;
+    std::function<std::optional<QString>(const Files&, const StringTable&)> run;
+};
+
+std::optional<QString> failureOf(const CheckResult& result) {
+    return result.passed ? std::nullopt : std::optional<QString>(result.message);
+}
+
+const Check kChecks[] = {
+    {"Set Communication",
+     [](const Files& f, const StringTable& texts) { return checkParGenFile(f.parGen, texts); }},
+    {"LoRaWAN access table",
+     [](const Files& f, const StringTable& texts) {
+         return failureOf(checkLoRaAccessFiles(f.parGen, f.lora, texts));
+     }},
+    {"SNMP manager access table",
+     [](const Files& f, const StringTable& texts) { return failureOf(checkSnmpManagerFile(f.snmp, texts)); }},
+    {"Payload check",
+     [](const Files& f, const StringTable& texts) -> std::optional<QString> {
+         std::optional<xml::LoadError> broken;
+         if (Check_Config_LoraWAN(f.parGen, f.lora, &broken)) return std::nullopt;
+         return broken ? broken->message() : texts[kTextPayloadCheck];
+     }},
+};
+
+}  // namespace
+
+void addCheckCommand(CLI::App& app, Context& context) {
+    auto* cmd = app.add_subcommand(
+        "check",
+        "Run the checks of the three editors and the payload check on a configuration's saved files");
+    auto folder = std::make_shared<std::string>();
+    cmd->add_option("FOLDER", *folder,
+                    "Configuration folder (ParGen.xml, LoRaWAN_SetAccess.xml, SNMP_Manager.xml)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    cmd->footer(
+        "Prints one line per check: its name, then \"ok\" or its first failing message. "
+        "Exit codes: 0 every check passed; 1 a check failed or a file could not be read.");
+    cmd->callback([&context, folder] {
+        setupFolders(context.program, findProgramFolder(), false);
+        Load_Settings(context.program);
+        StringTable texts;
+        Load_Language(texts, context.program.language, context.program.languageFolder);
+
+        const QDir dir(QString::fromStdString(*folder));
+        const auto path = [&dir](ProjectFile file) {
+            return dir.filePath(QString::fromLatin1(projectFileName(file)));
+        };
+        const Files files{path(ProjectFile::ParGen), path(ProjectFile::LoRaWAN_SetAccess),
+                          path(ProjectFile::SNMP_Manager)};
+        QTextStream out(stdout);
+        out.setEncoding(QStringConverter::Utf8);
+        context.exitCode = kAllPassed;
+        for (const Check& check : kChecks) {
+            const std::optional<QString> failure = check.run(files, texts);
+            out << check.label << ": " << failure.value_or(QStringLiteral("ok")) << '\n';
+            if (failure) context.exitCode = kRefused;
+        }
+        out.flush();
+    });
+}
+
+}  // namespace quorvel::cli
