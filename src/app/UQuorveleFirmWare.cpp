@@ -16,6 +16,9 @@
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
 #include "app/VersionCheck.h"
+#include "update/DeviceUpdate.h"
+#include "update/UBoot.h"
+#include "update/UpdaterProgress.h"
 
 namespace quorvel {
 
@@ -90,7 +93,10 @@ void TFQuorveleFirmWare::createWindows() {
     FAbout = new TFAbout(platform_.browser, this);
     FSoftOptions = new TFSoftOptions(program_, texts_, platform_, this);
     FSoftOptions->setChangeLanguage([this] { Change_Language(); });
-    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions}) {
+    FBoot = new TFBoot(program_, texts_, platform_, this);
+    FBoot->startUpdater = [this](const QString& updater) { Start_Program(updater); };
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions, FBoot}) {
         dialog->setWindowFlag(Qt::Window);
         dialog->setModal(true);
     }
@@ -285,6 +291,7 @@ void TFQuorveleFirmWare::Btn_Click(QObject* button) {
         return;
     }
     // The editors of steps 2 to 5 are wired in here as they come.
+    if (button == Btn_CreateBin) return Update_Device();
 }
 
 void TFQuorveleFirmWare::Create_New_Project() {
@@ -302,6 +309,23 @@ void TFQuorveleFirmWare::Change_Language() {
     FNew_Project->Set_Lang();
     FOpenConf->Set_Lang();
     FSoftOptions->Set_Lang();
+    FBoot->Set_Lang();
+}
+
+void TFQuorveleFirmWare::Update_Device() {
+    const UpdatePreparation prepared = prepareDeviceUpdate(program_, texts_);
+    if (!prepared.ready()) {
+        platform_.messages.error(prepared.message);
+        return;
+    }
+    FBoot->Form_Type = 1;
+    FBoot->exec();
+}
+
+void TFQuorveleFirmWare::Start_Program(const QString& NomeSW) {
+    // No message of its own when the updater is missing or cannot start; its exit code is not used.
+    QWidget* over = FBoot->isVisible() ? static_cast<QWidget*>(FBoot) : this;
+    (void)runUpdater(platform_.launcher, texts_, over, NomeSW);
 }
 
 void TFQuorveleFirmWare::FormClose() {

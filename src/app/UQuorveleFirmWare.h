@@ -19,6 +19,7 @@ namespace quorvel {
 class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
+class TFBoot;
 class TFSoftOptions;
 
 class TFQuorveleFirmWare final : public QWidget {
@@ -36,6 +37,11 @@ public:
     // Saves the settings; a failure is reported with the system's reason.
     void FormClose();
     void L_KelvraClick();
+    // Step 5: payload check, banks, then the update dialog.
+    void Update_Device();
+    // Starts the updater and waits for it (at most 150 s) while the windows show that the
+    // update is running; the program keeps running when the wait times out.
+    void Start_Program(const QString& NomeSW);
     // Starts or stops Timer_Update; a started timer keeps its current interval.
     void setUpdateTimerEnabled(bool enabled);
     // The periodic version check: shows or hides LL_Update, then waits two hours.
@@ -48,6 +54,7 @@ public:
     TFNew_Project* newProjectDialog() const { return FNew_Project; }
     TFOpenConf* openConfDialog() const { return FOpenConf; }
     TFAbout* aboutDialog() const { return FAbout; }
+    TFBoot* bootDialog() const { return FBoot; }
     TFSoftOptions* softOptionsDialog() const { return FSoftOptions; }
 
 protected:
@@ -90,6 +97,7 @@ private:
     TFNew_Project* FNew_Project = nullptr;
     TFOpenConf* FOpenConf = nullptr;
     TFAbout* FAbout = nullptr;
+    TFBoot* FBoot = nullptr;
     TFSoftOptions* FSoftOptions = nullptr;
 };
 
