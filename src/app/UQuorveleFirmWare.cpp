@@ -219,7 +219,10 @@ void TFQuorveleFirmWare::Timer_UpdateTimer() {
     Timer_Update.stop();
     if (Check_Version(platform_.http)) {
         LL_Update->setText(linkLabelText(downloadPageUrl(), texts_[19]));
-        LL_Update->adjustSize();
+        // A long translation wraps before Btn_Info instead of running under it.
+        const int room = Btn_Info->x() - 8 - LL_Update->x();
+        LL_Update->setWordWrap(true);
+        LL_Update->resize(room, LL_Update->heightForWidth(room));
         LL_Update->show();
     } else {
         LL_Update->hide();

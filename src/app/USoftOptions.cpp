@@ -226,7 +226,9 @@ void TFSoftOptions::LangClick(int slot) {
     } else {
         Set_Lang();
     }
-    L_Sel_Lang->setText(texts_[304] + Language_In_Use);
+    // Set_Lang left the page label at "1 / 1"; show the page really on screen, with the new
+    // language in L_Sel_Lang.
+    Update_Lang_Page(Show_Page);
 }
 
 void TFSoftOptions::Update_CheckBox() {

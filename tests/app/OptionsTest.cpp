@@ -120,6 +120,26 @@ TEST_F(OptionsDialogFixture, LanguagesArePagedSixAtATime) {
     for (int k = 2; k <= 6; ++k) EXPECT_TRUE(slotLabel(k)->isHidden() && slotPicture(k)->isHidden()) << k;
 }
 
+TEST_F(OptionsDialogFixture, LanguageChosenOnALaterPageKeepsThatPageShown) {
+    for (int i = 1; i <= 7; ++i) {
+        writeFile(languageFile(QStringLiteral("Lang%1.lng").arg(i)),
+                  QStringLiteral("STR302 = Tab%1\nSTR305 = \u00b6P%1 \u00b6\n").arg(i).toUtf8());
+    }
+    dialog->FormShow();
+    dialog->Btn_NextClick(button("Btn_Next"));
+    QTest::mouseClick(slotLabel(1), Qt::LeftButton);
+    EXPECT_EQ(fakes.messages.last(),
+              QStringLiteral("Do you want to change the Language from English to Lang7?"));
+    EXPECT_EQ(dialog->Language_In_Use, QStringLiteral("Lang7"));
+    EXPECT_EQ(program.language, QStringLiteral("English"));  // only OK changes the setting
+    EXPECT_EQ(texts[302], QStringLiteral("Tab7"));
+    EXPECT_EQ(child<QTabWidget>(dialog.get(), "PC_Options")->tabText(0), QStringLiteral("Tab7"));
+    EXPECT_EQ(label("L_Sel_Lang")->text(), QStringLiteral("Selected Language : Lang7"));
+    EXPECT_EQ(label("L_Page_Lang")->text(), QStringLiteral("P7 2 / 2"));
+    EXPECT_FALSE(button("Btn_Prev")->isHidden());
+    EXPECT_TRUE(button("Btn_Next")->isHidden());
+}
+
 TEST_F(OptionsDialogFixture, LanguageListIsSortedWithoutRegardToCase) {
     for (const char* name : {"gamma.lng", "Alpha.lng", "beta.lng", "notes.txt", "Delta.lng.bak"}) {
         writeFile(languageFile(QString::fromLatin1(name)), "STR0 = x\n");
