@@ -109,7 +109,7 @@ TEST_F(OptionsDialogFixture, LanguagesArePagedSixAtATime) {
         EXPECT_EQ(shownLanguages(), all.mid(0, 6));
     }
     // Seven languages: the second page holds just the seventh, in the first slot.
-    dialog->FormShow();  // 13 languages are left from the last case; show 7 of them
+    // The last case left 13 languages: keep 7 of them.
     for (int i = 8; i <= 13; ++i)
         QFile::remove(languageFile(QStringLiteral("Lang%1.lng").arg(i, 2, 10, QLatin1Char('0'))));
     dialog->FormShow();
