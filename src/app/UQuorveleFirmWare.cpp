@@ -16,6 +16,7 @@
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
 #include "app/VersionCheck.h"
+#include "pargen/UParGen.h"
 #include "update/DeviceUpdate.h"
 #include "update/UBoot.h"
 #include "update/UpdaterProgress.h"
@@ -93,6 +94,7 @@ void TFQuorveleFirmWare::createWindows() {
     FAbout = new TFAbout(platform_.browser, this);
     FSoftOptions = new TFSoftOptions(program_, texts_, platform_, this);
     FSoftOptions->setChangeLanguage([this] { Change_Language(); });
+    FParGen = new TFParGen(program_, texts_, platform_.messages, this);
     FBoot = new TFBoot(program_, texts_, platform_, this);
     FBoot->startUpdater = [this](const QString& updater) { Start_Program(updater); };
     for (QDialog* dialog :
@@ -294,6 +296,10 @@ void TFQuorveleFirmWare::Btn_Click(QObject* button) {
         return;
     }
     // The editors of steps 2 to 5 are wired in here as they come.
+    if (button == Btn_Prm_Gen) {
+        FParGen->exec();
+        return;
+    }
     if (button == Btn_CreateBin) return Update_Device();
 }
 
@@ -313,6 +319,7 @@ void TFQuorveleFirmWare::Change_Language() {
     FOpenConf->Set_Lang();
     FSoftOptions->Set_Lang();
     FBoot->Set_Lang();
+    FParGen->Set_Lang();
 }
 
 void TFQuorveleFirmWare::Update_Device() {

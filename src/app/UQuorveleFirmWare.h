@@ -20,6 +20,7 @@ class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
 class TFBoot;
+class TFParGen;
 class TFSoftOptions;
 
 class TFQuorveleFirmWare final : public QWidget {
@@ -56,6 +57,7 @@ public:
     TFAbout* aboutDialog() const { return FAbout; }
     TFBoot* bootDialog() const { return FBoot; }
     TFSoftOptions* softOptionsDialog() const { return FSoftOptions; }
+    TFParGen* parGenDialog() const { return FParGen; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,6 +101,7 @@ private:
     TFAbout* FAbout = nullptr;
     TFBoot* FBoot = nullptr;
     TFSoftOptions* FSoftOptions = nullptr;
+    TFParGen* FParGen = nullptr;
 };
 
 }  // namespace quorvel
