@@ -1,6 +1,10 @@
 // LoRaWAN_SetAccess.xml into the uplink and downlink tables, SNMP_Manager.xml into the SNMP
 // records and the string pool. Only enabled rows are encoded, packed to the front in file order.
+#include <algorithm>
+#include <cstring>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "app/common/Conversions.h"
 #include "image/Image.h"
@@ -11,46 +15,158 @@ using namespace image;
 
 namespace {
 
-std::int32_t intAttribute(pugi::xml_node row, const char* name, std::int32_t malformed,
-                          std::int32_t missing) {
-    const std::optional<QString> text = xml::attribute(row, name);
-    return text ? intTextOr(*text, malformed) : missing;
+// The wanted attributes of one row, each looked up once. Rows written by the editors carry
+// their attributes in a fixed order, so the name after the last one found is tried first.
+template <size_t N>
+class RowCells {
+public:
+    explicit RowCells(const std::array<const char*, N>& names) : names_(names) {}
+
+    void read(pugi::xml_node row) {
+        values_.fill(nullptr);
+        size_t next = 0;
+        for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+            size_t cell = next < N && std::strcmp(names_[next], a.name()) == 0 ? next : N;
+            for (size_t i = 0; cell == N && i < N; ++i) {
+                if (std::strcmp(names_[i], a.name()) == 0) cell = i;
+            }
+            if (cell == N) continue;
+            if (!values_[cell]) values_[cell] = a.value();  // the first of a name counts
+            next = cell + 1;
+        }
+    }
+    // The attribute's text (UTF-8), or nullptr when the row has no such attribute.
+    [[nodiscard]] const char* operator[](size_t cell) const { return values_[cell]; }
+
+private:
+    const std::array<const char*, N>& names_;
+    std::array<const char*, N> values_{};
+};
+
+// A cell's text as a QString; ASCII texts are copied into one reused buffer, so reading a row
+// does not allocate for every cell.
+class CellText {
+public:
+    const QString& operator()(const char* utf8) {
+        const size_t n = std::strlen(utf8);
+        if (std::any_of(utf8, utf8 + n, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            buffer_ = QString::fromUtf8(utf8, static_cast<qsizetype>(n));
+            return buffer_;
+        }
+        buffer_.resize(static_cast<qsizetype>(n));
+        QChar* out = buffer_.data();
+        for (size_t i = 0; i < n; ++i) out[i] = QLatin1Char(utf8[i]);
+        return buffer_;
+    }
+
+    std::int32_t integer(const char* cell, std::int32_t malformed, std::int32_t missing) {
+        return cell ? intTextOr((*this)(cell), malformed) : missing;
+    }
+
+private:
+    QString buffer_;
+};
+
+// The text upper-cased (ASCII letters only) equals `upper`. Bytes of other characters are 0x80
+// or above in UTF-8 and never equal an ASCII letter.
+bool upperEquals(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - ('a' - 'A')) : text[i];
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+bool upperIs(const char* cell, std::string_view upper) { return cell && upperEquals(cell, upper); }
+
+// The cell without the characters of code 32 or lower at both ends.
+std::string_view trimmed(const char* cell) {
+    std::string_view text(cell);
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+    return text;
 }
 
-// The attribute upper-cased (not trimmed) equals `upper`; a missing attribute never does.
-bool upperIs(pugi::xml_node row, const char* name, QLatin1String upper) {
-    const std::optional<QString> text = xml::attribute(row, name);
-    return text && upperAscii(*text) == upper;
-}
+enum LoRaWANCell : size_t {
+    kEnable,
+    kStartByte,
+    kNumByte,
+    kOnChange,
+    kOnCMD,
+    kOnTimer,
+    kTime,
+    kFPort,
+    kLoRaWANMnemonic,
+    kLoRaWANCells
+};
+constexpr std::array<const char*, kLoRaWANCells> kLoRaWANCellNames = {
+    "Enable", "StartByte", "NumByte", "OnChange", "OnCMD", "OnTimer", "Time", "FPort", "Mnemonic"};
 
-struct FlagAttribute {
-    const char* name;
+enum SnmpCell : size_t {
+    kSnmpEnable,
+    kIpAddress,
+    kVersion,
+    kCommunity,
+    kOid,
+    kType,
+    kMode,
+    kOnChangeRequest,
+    kOnCommandRequest,
+    kOnTimerRequest,
+    kInterval,
+    kPosition,
+    kNumberBytes,
+    kConvertFrom,
+    kCancel,
+    kUser,
+    kAuthPass,
+    kPrivPass,
+    kSecurityLevel,
+    kAuthMode,
+    kPrivMode,
+    kSnmpMnemonic,
+    kSnmpCells
+};
+constexpr std::array<const char*, kSnmpCells> kSnmpCellNames = {
+    "Enable",    "IP_Address", "Version",      "Community_String", "OID",
+    "Type",      "Mode",       "On_Change",    "On_Command",       "On_Timer",
+    "Time",      "Position",   "Number_Bytes", "ConvertFrom",      "Cancel",
+    "User",      "Auth_Pass",  "Priv_Pass",    "Security_Level",   "Auth_Mode",
+    "Priv_Mode", "Mnemonic"};
+
+// Every cell has its name: the lookup compares all of them.
+static_assert(std::ranges::none_of(kLoRaWANCellNames, [](const char* name) { return name == nullptr; }));
+static_assert(std::ranges::none_of(kSnmpCellNames, [](const char* name) { return name == nullptr; }));
+
+struct FlagCell {
+    size_t cell;
     std::uint32_t bit;
 };
-constexpr FlagAttribute kUplinkTriggers[] = {{"OnChange", 0x1}, {"OnCMD", 0x2}, {"OnTimer", 0x4}};
-constexpr FlagAttribute kSnmpFlags[] = {
-    {"On_Change", 0x1}, {"On_Command", 0x2}, {"On_Timer", 0x4}, {"Cancel", 0x80}};
+constexpr FlagCell kUplinkTriggers[] = {{kOnChange, 0x1}, {kOnCMD, 0x2}, {kOnTimer, 0x4}};
+constexpr FlagCell kSnmpFlags[] = {
+    {kOnChangeRequest, 0x1}, {kOnCommandRequest, 0x2}, {kOnTimerRequest, 0x4}, {kCancel, 0x80}};
 
-template <typename T>
-T flagBits(pugi::xml_node row, std::span<const FlagAttribute> flags) {
+template <typename T, size_t N>
+T flagBits(const RowCells<N>& cells, std::span<const FlagCell> flags) {
     T bits = 0;
-    for (const FlagAttribute& f : flags) {
-        if (upperIs(row, f.name, QLatin1String("Y"))) bits |= static_cast<T>(f.bit);
+    for (const FlagCell& f : flags) {
+        if (upperIs(cells[f.cell], "Y")) bits |= static_cast<T>(f.bit);
     }
     return bits;
 }
 
 struct Code {
-    const char* text;
+    std::string_view text;
     std::uint8_t code;
 };
 constexpr Code kConversions[] = {{"FLOAT", 1}, {"FLOAT * 10", 2}, {"FLOAT * 100", 3}};  // else 0
 constexpr Code kModes[] = {{"GET", 0}, {"SET", 1}};                                     // else 2
 constexpr std::uint8_t kOtherMode = 2;
 
-std::uint8_t codeOf(std::span<const Code> codes, const QString& key, std::uint8_t otherwise) {
+// The code of the first text the cell equals once upper-cased; `otherwise` when none does.
+std::uint8_t codeOf(std::span<const Code> codes, std::string_view cell, std::uint8_t otherwise) {
     for (const Code& c : codes) {
-        if (key == QLatin1String(c.text)) return c.code;
+        if (upperEquals(cell, c.text)) return c.code;
     }
     return otherwise;
 }
@@ -68,14 +184,14 @@ constexpr std::uint32_t kFlagAES = 0x20000;
 
 // The three texts of a version 3 row, pooled in this order whatever the security level.
 struct Version3Text {
-    const char* name;
-    const char16_t* missing;
+    size_t cell;
+    const char* missing;
     int SnmpRecord::*reference;
 };
 constexpr Version3Text kVersion3Texts[] = {
-    {"User", u"admin", &SnmpRecord::firstText},
-    {"Auth_Pass", u"Kestrelwings", &SnmpRecord::authText},
-    {"Priv_Pass", u"Marbleshadow", &SnmpRecord::privText},
+    {kUser, "admin", &SnmpRecord::firstText},
+    {kAuthPass, "Kestrelwings", &SnmpRecord::authText},
+    {kPrivPass, "Marbleshadow", &SnmpRecord::privText},
 };
 
 BuildResult tooManyRows(const QString& path, ImageTable table, int limit) {
@@ -104,6 +220,8 @@ BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t section
             break;
     }
     const bool variablePorts = header[kPortModeOffset] == 1;
+    RowCells cells(kLoRaWANCellNames);
+    CellText text;
     struct Table {
         const char* element;
         ImageTable table;
@@ -116,12 +234,13 @@ BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t section
         for (const pugi::xml_node row : xml::elements(xml::childElement(doc.root(), t.element))) {
             if (!isEnabledRow(row)) continue;
             if (t.count == kLoRaWANTableRows) return tooManyRows(loraPath, t.table, kLoRaWANTableRows);
+            cells.read(row);
             LoRaWANRecord& r = t.records[static_cast<size_t>(t.count++)];
-            r.startByte = static_cast<std::uint16_t>(intAttribute(row, "StartByte", 0, 0));
-            r.numByte = static_cast<std::uint16_t>(intAttribute(row, "NumByte", 0, 0));
-            r.triggers = uplink ? flagBits<std::uint8_t>(row, kUplinkTriggers) : 0;
-            r.time = uplink ? static_cast<std::uint32_t>(intAttribute(row, "Time", 30, 30)) : 0;
-            r.port = variablePorts ? static_cast<std::uint8_t>(intAttribute(row, "FPort", 2, 2)) : 2;
+            r.startByte = static_cast<std::uint16_t>(text.integer(cells[kStartByte], 0, 0));
+            r.numByte = static_cast<std::uint16_t>(text.integer(cells[kNumByte], 0, 0));
+            r.triggers = uplink ? flagBits<std::uint8_t>(cells, kUplinkTriggers) : 0;
+            r.time = uplink ? static_cast<std::uint32_t>(text.integer(cells[kTime], 30, 30)) : 0;
+            r.port = variablePorts ? static_cast<std::uint8_t>(text.integer(cells[kFPort], 2, 2)) : 2;
         }
     }
     put16(header + kUplinkCountOffset, static_cast<std::uint32_t>(uplinkCount_));
@@ -140,51 +259,53 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
         case xml::LoadStatus::Loaded:
             break;
     }
-    for (const pugi::xml_node row : xml::elements(doc.root())) {
+    RowCells cells(kSnmpCellNames);
+    CellText text;
+    const std::vector<pugi::xml_node> rows = xml::elements(doc.root());
+    pool_.reserve(static_cast<int>(std::min<size_t>(rows.size(), kSnmpRecords)) * 2);
+    for (const pugi::xml_node row : rows) {
         if (!isEnabledRow(row)) continue;
         if (snmpCount_ == kSnmpRecords) return tooManyRows(snmpPath, ImageTable::Snmp, kSnmpRecords);
+        cells.read(row);
         SnmpRecord r;
 
         // An empty or missing address encodes 0.0.0.0; a bad field gives 0 for that byte.
         std::array<std::uint8_t, 4> ip{};
-        if (const auto address = xml::attribute(row, "IP_Address")) (void)IP_Text_To_Bytes(*address, ip);
+        if (cells[kIpAddress]) (void)IP_Text_To_Bytes(text(cells[kIpAddress]), ip);
         r.ip = std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3];
 
-        const std::int32_t version = intAttribute(row, "Version", 1, 1);
+        const std::int32_t version = text.integer(cells[kVersion], 1, 1);
         r.flags = version == 1 ? kFlagVersion1 : version == 2 ? kFlagVersion2 : kFlagVersion3;
-        const QString community = xml::attribute(row, "Community_String").value_or(QStringLiteral("tamkor"));
-        r.oidText = pool_.add(xml::attribute(row, "OID").value_or(QString()));
-        if (upperIs(row, "Type", QLatin1String("INT"))) r.flags |= kFlagInt;
-        const std::optional<QString> mode = xml::attribute(row, "Mode");
-        r.mode = mode ? codeOf(kModes, upperAscii(*mode), kOtherMode) : kOtherMode;
-        r.flags |= flagBits<std::uint32_t>(row, kSnmpFlags);
-        r.time = static_cast<std::uint32_t>(intAttribute(row, "Time", 1000, 1000));
-        r.position = static_cast<std::uint16_t>(intAttribute(row, "Position", 0, 0));
-        r.numBytes = static_cast<std::uint8_t>(intAttribute(row, "Number_Bytes", 1, 1));
-        const std::optional<QString> conversion = xml::attribute(row, "ConvertFrom");
-        r.conversion = conversion ? codeOf(kConversions, trimText(upperAscii(*conversion)), 0) : 0;
+        r.oidText = pool_.add(text(cells[kOid] ? cells[kOid] : ""));
+        if (upperIs(cells[kType], "INT")) r.flags |= kFlagInt;
+        r.mode = cells[kMode] ? codeOf(kModes, cells[kMode], kOtherMode) : kOtherMode;
+        r.flags |= flagBits<std::uint32_t>(cells, kSnmpFlags);
+        r.time = static_cast<std::uint32_t>(text.integer(cells[kInterval], 1000, 1000));
+        r.position = static_cast<std::uint16_t>(text.integer(cells[kPosition], 0, 0));
+        r.numBytes = static_cast<std::uint8_t>(text.integer(cells[kNumberBytes], 1, 1));
+        r.conversion = cells[kConvertFrom] ? codeOf(kConversions, trimmed(cells[kConvertFrom]), 0) : 0;
 
         if (r.flags & kFlagVersion3) {
+            // User and passwords are pooled whatever the security level; the community is not.
             for (const Version3Text& t : kVersion3Texts) {
-                r.*t.reference =
-                    pool_.add(xml::attribute(row, t.name).value_or(QString::fromUtf16(t.missing)));
+                r.*t.reference = pool_.add(text(cells[t.cell] ? cells[t.cell] : t.missing));
             }
-            const std::optional<QString> level = xml::attribute(row, "Security_Level");
-            const int levelCode = level ? SNMP_Security_Level_Code(*level) : 0;
-            if (levelCode > 0) {
-                if (levelCode & 1) r.flags |= kFlagAuth;
-                if (levelCode & 2) r.flags |= kFlagPriv;
+            const int level =
+                cells[kSecurityLevel] ? SNMP_Security_Level_Code(text(cells[kSecurityLevel])) : 0;
+            if (level > 0) {
+                if (level & 1) r.flags |= kFlagAuth;
+                if (level & 2) r.flags |= kFlagPriv;
             }
             if (r.flags & kFlagAuth) {
-                const std::optional<QString> auth = xml::attribute(row, "Auth_Mode");
-                r.flags |= (auth ? SNMP_Auth_Protocol_Code(*auth) : 0) & 1 ? kFlagMD5 : kFlagSHA;
+                const int auth = cells[kAuthMode] ? SNMP_Auth_Protocol_Code(text(cells[kAuthMode])) : 0;
+                r.flags |= auth & 1 ? kFlagMD5 : kFlagSHA;
             }
             if (r.flags & kFlagPriv) {
-                const std::optional<QString> priv = xml::attribute(row, "Priv_Mode");
-                r.flags |= (priv ? SNMP_Priv_Protocol_Code(*priv) : 0) & 1 ? kFlagDES : kFlagAES;
+                const int priv = cells[kPrivMode] ? SNMP_Priv_Protocol_Code(text(cells[kPrivMode])) : 0;
+                r.flags |= priv & 1 ? kFlagDES : kFlagAES;
             }
         } else {
-            r.firstText = pool_.add(community);
+            r.firstText = pool_.add(text(cells[kCommunity] ? cells[kCommunity] : "tamkor"));
         }
         if (pool_.bytes().size() > kMaxPoolBytes) {
             return {.status = BuildStatus::PoolOverflow,

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <system_error>
 
-#include "app/common/Conversions.h"
 #include "text/StringTable.h"
 
 namespace quorvel {
@@ -79,7 +79,11 @@ QString systemReason(const QString& path, const QString& reason) {
 bool isEnabledRow(pugi::xml_node row) {
     const pugi::xml_attribute enable = row.attribute("Enable");
     if (!enable) return true;
-    return trimText(upperAscii(xml::toQString(enable.value()))) == QLatin1String("Y");
+    // Trimming drops the characters of code 32 or lower: in UTF-8 those are single bytes.
+    std::string_view text = enable.value();
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+    return text == "Y" || text == "y";
 }
 
 QString buildErrorText(const BuildResult& result, const StringTable& texts) {

@@ -14,6 +14,8 @@ namespace quorvel::image {
 class StringPool final {
 public:
     void clear();
+    // Room for `texts` texts without growing the index.
+    void reserve(int texts) { index_.reserve(texts); }
     // The index of `text`, added at the end when it is not pooled yet (exact, case-sensitive).
     int add(const QString& text);
     // The index of `text`, or -1 when it is not pooled.
