@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/Identity.h"
+#include "app/common/TitleBand.h"
 #include "pargen/CollapsiblePanel.h"
 #include "pargen/ParGenCheck.h"
 
@@ -275,20 +276,9 @@ void TFParGen::createControls() {
     setFont(small);
 
     // Title strip
-    L_SW_Code = new QLabel(this);
-    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    QFont codeFont = small;
-    codeFont.setPointSize(24);
-    L_SW_Code->setFont(codeFont);
-    L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
-    L_SW_Code->setGeometry(16, 4, kClientWidth - 32, 38);
-    L_SW_Desc = new QLabel(this);
-    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    QFont descFont = small;
-    descFont.setBold(true);
-    L_SW_Desc->setFont(descFont);
-    L_SW_Desc->setStyleSheet(QStringLiteral("color: grey;"));
-    L_SW_Desc->setGeometry(16, 44, kClientWidth - 32, 18);
+    const TitleBand title = makeTitleBand(this, kClientWidth, kTitleHeight);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
     textBindings_.push_back({L_SW_Desc, 401, -1});
 
     // Panel group
