@@ -55,6 +55,21 @@ TEST(Banks, EmptyConfigurationLayout) {
     EXPECT_EQ(bank2.mid(26624), QByteArray(73728 - 26624, '\0'));
 }
 
+TEST(Banks, RootIsTheFirstElementAndOnlyElementsAreRows) {
+    const Config config;
+    Config::write(config.parGen,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved by hand -->\n<Settings>\n"
+                  "  <LoRa_Payload_Size>51</LoRa_Payload_Size>\n</Settings>\n<!--SW_VERSION = 1.000-->");
+    Config::write(config.snmp,
+                  "<!-- first --><SNMP_Manager_Access>\n  <!-- a note -->\n  <row OID=\"1.1\"/>\n  text\n"
+                  "  <request OID=\"1.2\"/>\n</SNMP_Manager_Access>");
+    Image image;
+    ASSERT_TRUE(config.build(image).ok());
+    EXPECT_EQ(image.loraHeader()[66], 51);
+    ASSERT_EQ(image.snmpCount(), 2);
+    EXPECT_EQ(image.pool().text(image.snmp(1).oidText), QStringLiteral("1.2"));
+}
+
 TEST(Banks, Bank2GrowsWithALongPoolUpToItsBuffer) {
     struct Case {
         const char* what;
