@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "access/ULoRa_Set_Access.h"
+#include "access/USNMPManagerAccess.h"
 #include "app/Identity.h"
 #include "app/Settings.h"
 #include "app/UAbout.h"
@@ -97,8 +99,11 @@ void TFQuorveleFirmWare::createWindows() {
     FParGen = new TFParGen(program_, texts_, platform_.messages, this);
     FBoot = new TFBoot(program_, texts_, platform_, this);
     FBoot->startUpdater = [this](const QString& updater) { Start_Program(updater); };
-    for (QDialog* dialog :
-         std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions, FBoot}) {
+    FLoRa_Set_Access = new TFLoRa_Set_Access(program_, texts_, platform_.messages, rowBuffer_, this);
+    // The editors of other models come here; the SNMP manager table is created last.
+    FSNMPManagerAccess = new TFSNMPManagerAccess(program_, texts_, platform_.messages, rowBuffer_, this);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions,
+                                                           FBoot, FLoRa_Set_Access, FSNMPManagerAccess}) {
         dialog->setWindowFlag(Qt::Window);
         dialog->setModal(true);
     }
@@ -300,6 +305,14 @@ void TFQuorveleFirmWare::Btn_Click(QObject* button) {
         FParGen->exec();
         return;
     }
+    if (button == Btn_LoRaWAN_Access) {
+        FLoRa_Set_Access->exec();
+        return;
+    }
+    if (button == Btn_SNMP_Manager_Access) {
+        FSNMPManagerAccess->exec();
+        return;
+    }
     if (button == Btn_CreateBin) return Update_Device();
 }
 
@@ -320,6 +333,8 @@ void TFQuorveleFirmWare::Change_Language() {
     FSoftOptions->Set_Lang();
     FBoot->Set_Lang();
     FParGen->Set_Lang();
+    FLoRa_Set_Access->Set_Lang();
+    FSNMPManagerAccess->Set_Lang();
 }
 
 void TFQuorveleFirmWare::Update_Device() {

@@ -22,6 +22,8 @@ class TFAbout;
 class TFBoot;
 class TFParGen;
 class TFSoftOptions;
+class TFLoRa_Set_Access;
+class TFSNMPManagerAccess;
 
 class TFQuorveleFirmWare final : public QWidget {
     Q_OBJECT
@@ -58,6 +60,8 @@ public:
     TFBoot* bootDialog() const { return FBoot; }
     TFSoftOptions* softOptionsDialog() const { return FSoftOptions; }
     TFParGen* parGenDialog() const { return FParGen; }
+    TFLoRa_Set_Access* loRaAccessDialog() const { return FLoRa_Set_Access; }
+    TFSNMPManagerAccess* snmpManagerAccessDialog() const { return FSNMPManagerAccess; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +106,8 @@ private:
     TFBoot* FBoot = nullptr;
     TFSoftOptions* FSoftOptions = nullptr;
     TFParGen* FParGen = nullptr;
+    TFLoRa_Set_Access* FLoRa_Set_Access = nullptr;
+    TFSNMPManagerAccess* FSNMPManagerAccess = nullptr;
 };
 
 }  // namespace quorvel
