@@ -401,12 +401,12 @@ TEST_F(ParGenWindow, OctetDotJumpsAlongTheChains) {
     typeIntoFocus(QStringLiteral("1x"));
     EXPECT_EQ(edit("E_SNMP_Manager_GAT4")->text(), "1x");
 
-    // A disabled next field keeps the focus where it is.
-    box("CB_EthConn_En_DHCP_Cable")->setChecked(true);
+    // A next field that cannot take the focus leaves it where it is; the dot is still dropped.
+    edit("E_EthConn_Sec_DNS_IP1")->setEnabled(false);
     edit("E_EthConn_Pri_DNS_IP4")->setFocus();
-    box("CB_EthConn_Enable_DNS")->setChecked(true);
     typeIntoFocus(QStringLiteral("."));
-    EXPECT_EQ(QApplication::focusWidget(), edit("E_EthConn_Sec_DNS_IP1"));
+    EXPECT_EQ(QApplication::focusWidget(), edit("E_EthConn_Pri_DNS_IP4"));
+    EXPECT_EQ(edit("E_EthConn_Pri_DNS_IP4")->text(), "8");
 }
 
 TEST_F(ParGenWindow, HexEditsTakeHexDigitsInUpperCaseUpToTheirLength) {
@@ -438,7 +438,6 @@ TEST_F(ParGenWindow, HexEditsTakeHexDigitsInUpperCaseUpToTheirLength) {
     QTest::keyClick(appKey, Qt::Key_Backspace);
     EXPECT_EQ(appKey->text(), "");
     // Pasted text is not filtered, but still shown in upper case.
-    QApplication::clipboard();
     appKey->insert(QStringLiteral("zz1a"));
     EXPECT_EQ(appKey->text(), "ZZ1A");
     // The station name is kept in lower case and to 15 characters.
