@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -91,4 +96,28 @@ TEST(Xml, FailedSaveKeepsOldFileAndGivesReason) {
     const auto error = xml::save(doc, path);
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains(path));
+}
+
+// A write cut short by a file-size limit is reported and the old file stays whole.
+TEST(Xml, ShortWriteIsReportedAndOldFileKept) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.xml"));
+    ASSERT_EQ(writeFileAtomically(path, QByteArray("old contents")), std::nullopt);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto error = writeFileAtomically(path, QByteArray(4096, 'x'));
+        _exit(error.has_value() && error->contains(path) && error->size() > path.size() + 3 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the short write was not reported";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old contents"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("p.xml")});
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sstream>
 
@@ -139,9 +140,18 @@ namespace quorvel {
 
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("%1: %2").arg(path, file.errorString());
+    // Unbuffered: a short write (disk full, file-size limit) shows in write()'s result instead of
+    // being lost in a buffer flushed at commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    }
+    errno = 0;
     if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
+        const int code = errno;
+        QString reason = file.errorString();
+        if (code != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error"))) {
+            reason = QString::fromLocal8Bit(std::strerror(code));
+        }
         file.cancelWriting();
         return QStringLiteral("%1: %2").arg(path, reason);
     }
