@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "text/StringTable.h"
 
@@ -15,13 +18,35 @@ UpdaterNote::UpdaterNote(const StringTable& texts, QWidget* parent)
     setObjectName(QStringLiteral("UpdaterNote"));
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(texts.text(1002));
-    auto* label = new QLabel(texts.text(1039), this);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    QPalette pal = frame->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    frame->setPalette(pal);
+    auto* label = new QLabel(texts.text(1039), frame);
     label->setObjectName(QStringLiteral("L_Updater_Running"));
     label->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 18, 24, 18);
-    layout->addWidget(label);
-    setFixedSize(360, 80);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    // An endless bar: it moves for as long as the windows are kept painting during the wait.
+    auto* bar = new QProgressBar(frame);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(12);
+
+    auto* inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(24, 16, 24, 16);
+    inner->setSpacing(10);
+    inner->addWidget(label);
+    inner->addWidget(bar);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    const QSize hint = sizeHint();
+    setFixedSize(std::max(hint.width(), 380), hint.height());
     setCursor(Qt::BusyCursor);
 }
 
