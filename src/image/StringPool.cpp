@@ -11,9 +11,11 @@ void StringPool::clear() {
 
 int StringPool::add(const QString& text) {
     if (const auto it = index_.constFind(text); it != index_.cend()) return it.value();
+    // A copy of its own, so that a caller's reused buffer is never shared with the pool.
+    const QString stored(text.constData(), text.size());
     const int index = count();
-    index_.insert(text, index);
-    texts_.push_back(text);
+    index_.insert(stored, index);
+    texts_.push_back(stored);
     offsets_.push_back(static_cast<std::uint32_t>(bytes_.size()));
     const qsizetype start = bytes_.size();
     bytes_.resize(start + text.size() + 1);
