@@ -110,6 +110,7 @@ TFBoot::TFBoot(Program& program, const StringTable& texts, Platform& platform, Q
                               Btn_Cancel, Btn_Update};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
+    layOutAreas();  // sized before the first showing, so it opens centred over its parent
     Set_Lang();
 }
 
@@ -131,6 +132,21 @@ void TFBoot::Set_Lang() {
     Btn_Update->setToolTip(texts_[1035]);
 }
 
+void TFBoot::layOutAreas() {
+    // The Ethernet areas one below the other under the title, the button bar at the bottom.
+    const std::pair<QWidget*, int> areas[] = {{titleArea_, kTitleHeight},
+                                              {addressArea_, kAddressHeight},
+                                              {optionsArea_, kOptionsHeight},
+                                              {buttonBar_, kButtonBarHeight}};
+    int top = 0;
+    for (const auto& [area, height] : areas) {
+        area->setGeometry(0, top, kClientWidth, height);
+        area->show();
+        top += height;
+    }
+    setFixedSize(kClientWidth, top);
+}
+
 void TFBoot::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();
@@ -140,18 +156,7 @@ void TFBoot::FormShow() {
     Set_Lang();
     L_SW_Code->setText(identity::kSoftwareCode);
 
-    // The Ethernet areas one below the other under the title, the button bar at the bottom.
-    int top = 0;
-    for (QWidget* area : {titleArea_, addressArea_, optionsArea_, buttonBar_}) {
-        const int height = area == titleArea_     ? kTitleHeight
-                           : area == addressArea_ ? kAddressHeight
-                           : area == optionsArea_ ? kOptionsHeight
-                                                  : kButtonBarHeight;
-        area->setGeometry(0, top, kClientWidth, height);
-        area->show();
-        top += height;
-    }
-    setFixedSize(kClientWidth, top);
+    layOutAreas();
 
     if (!program_.lastIpAddress.isEmpty()) {
         const SplitIp split = Split_IP_Address(program_.lastIpAddress);

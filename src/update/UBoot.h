@@ -60,6 +60,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Stacks the title, address and options areas and the button bar; sets the client size.
+    void layOutAreas();
     // The "." key moves to the next address field and never reaches a field.
     bool addressKey(int field, const QString& typed);
 
