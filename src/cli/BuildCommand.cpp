@@ -31,15 +31,10 @@ void addBuildCommand(CLI::App& app, Context& context) {
         "Exit codes: 0 banks written; 1 configuration refused (payload check, too many rows, too many "
         "SNMP texts); 2 a project file is not well-formed XML; 3 a bank file cannot be written.");
     cmd->callback([&context, folder] {
-        setupFolders(context.program, findProgramFolder(), false);
-        Load_Settings(context.program);
-        StringTable texts;
-        Load_Language(texts, context.program.language, context.program.languageFolder);
-
-        const QDir dir(QString::fromStdString(*folder));
-        const auto path = [&dir](ProjectFile file) {
-            return dir.filePath(QString::fromLatin1(projectFileName(file)));
-        };
+        context.start();
+        context.useConfiguration(QString::fromStdString(*folder));
+        const StringTable& texts = context.texts;
+        const auto path = [&context](ProjectFile file) { return context.program.file(file); };
         QTextStream err(stderr);
         err.setEncoding(QStringConverter::Utf8);
         const auto fail = [&context, &err](int code, const QString& message) {
@@ -60,7 +55,7 @@ void addBuildCommand(CLI::App& app, Context& context) {
             return fail(built.status == BuildStatus::NotWellFormed ? kNotWellFormed : kRefused,
                         buildErrorText(built, texts));
         }
-        if (const auto reason = image.Write_Bank_Files(dir.filePath(QStringLiteral("bin")))) {
+        if (const auto reason = image.Write_Bank_Files(context.program.binFolder())) {
             return fail(kNotWritten, *reason);
         }
         context.exitCode = kBuilt;

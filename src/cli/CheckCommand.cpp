@@ -71,15 +71,10 @@ void addCheckCommand(CLI::App& app, Context& context) {
         "Prints one line per check: its name, then \"ok\" or its first failing message. "
         "Exit codes: 0 every check passed; 1 a check failed or a file could not be read.");
     cmd->callback([&context, folder] {
-        setupFolders(context.program, findProgramFolder(), false);
-        Load_Settings(context.program);
-        StringTable texts;
-        Load_Language(texts, context.program.language, context.program.languageFolder);
-
-        const QDir dir(QString::fromStdString(*folder));
-        const auto path = [&dir](ProjectFile file) {
-            return dir.filePath(QString::fromLatin1(projectFileName(file)));
-        };
+        context.start();
+        context.useConfiguration(QString::fromStdString(*folder));
+        const StringTable& texts = context.texts;
+        const auto path = [&context](ProjectFile file) { return context.program.file(file); };
         const Files files{path(ProjectFile::ParGen), path(ProjectFile::LoRaWAN_SetAccess),
                           path(ProjectFile::SNMP_Manager)};
         QTextStream out(stdout);

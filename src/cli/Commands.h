@@ -5,12 +5,20 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Program.h"
+#include "text/StringTable.h"
 
 namespace quorvel::cli {
 
 struct Context {
     Program program;  // program folder, LANGUAGE, language as at start-up
+    StringTable texts;
     int exitCode = 0;
+
+    // Finds the program folder (nothing is created), reads the settings and loads the saved
+    // language, or `language` when one is given.
+    void start(const QString& language = QString());
+    // Makes `folder` the configuration the command works on: its project file paths and bin folder.
+    void useConfiguration(const QString& folder);
 };
 
 void addTextsCommand(CLI::App& app, Context& context);

@@ -1,9 +1,7 @@
 // quorvel-cli texts: prints the string table as a language file, the start of a translation.
 #include <QTextStream>
 
-#include "app/Settings.h"
 #include "cli/Commands.h"
-#include "text/StringTable.h"
 
 namespace quorvel::cli {
 
@@ -13,14 +11,10 @@ void addTextsCommand(CLI::App& app, Context& context) {
     cmd->add_option("--language", *language,
                     "Language name (a LANGUAGE/<name>.lng file); default: the saved one");
     cmd->callback([&context, language] {
-        setupFolders(context.program, findProgramFolder(), false);
-        Load_Settings(context.program);
-        if (!language->empty()) context.program.language = QString::fromStdString(*language);
-        StringTable table;
-        Load_Language(table, context.program.language, context.program.languageFolder);
+        context.start(QString::fromStdString(*language));
         QTextStream out(stdout);
         out.setEncoding(QStringConverter::Utf8);
-        out << table.toLanguageFile();
+        out << context.texts.toLanguageFile();
         out.flush();
         context.exitCode = 0;
     });

@@ -82,15 +82,10 @@ void addUpdateCommand(CLI::App& app, Context& context) {
         "not "
         "answer; 5 the address is unusable or ICMP is not allowed; 6 the updater cannot be started.");
     cmd->callback([&context, settings] {
+        context.start();
+        context.useConfiguration(QString::fromStdString(settings->folder));
         Program& program = context.program;
-        setupFolders(program, findProgramFolder(), false);
-        Load_Settings(program);
-        StringTable texts;
-        Load_Language(texts, program.language, program.languageFolder);
-        const QFileInfo folder(QString::fromStdString(settings->folder));
-        program.configurationName = folder.fileName();
-        program.configurationFolder = folder.absoluteFilePath();
-        program.Set_Files();
+        const StringTable& texts = context.texts;
 
         QTextStream out(stdout);
         QTextStream err(stderr);

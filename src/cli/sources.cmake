@@ -1,5 +1,6 @@
 target_sources(quorvel-cli PRIVATE
   cli/main.cpp
+  cli/Context.cpp
   cli/TextsCommand.cpp
   cli/CheckCommand.cpp
   cli/BuildCommand.cpp

@@ -1,0 +1,22 @@
+#include <QFileInfo>
+
+#include "app/Settings.h"
+#include "cli/Commands.h"
+
+namespace quorvel::cli {
+
+void Context::start(const QString& language) {
+    setupFolders(program, findProgramFolder(), false);
+    Load_Settings(program);
+    if (!language.isEmpty()) program.language = language;
+    Load_Language(texts, program.language, program.languageFolder);
+}
+
+void Context::useConfiguration(const QString& folder) {
+    const QFileInfo info(folder);
+    program.configurationName = info.fileName();
+    program.configurationFolder = info.absoluteFilePath();
+    program.Set_Files();
+}
+
+}  // namespace quorvel::cli
