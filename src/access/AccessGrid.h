@@ -34,6 +34,7 @@ struct GridColumn {
     const char* attribute = nullptr;  // attribute in the project file; nullptr for N
     QString missingDefault;           // cell text when a file row lacks the attribute
     QStringList items;                // list items of the drop-down kinds
+    const char* fitText = nullptr;    // a typical full cell text the column is made wide enough for
 };
 
 class GridTable final {

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "access/GridDelegate.h"
 #include "access/GridModel.h"
@@ -47,6 +48,16 @@ GridTable& GridView::table() const { return model_->table(); }
 
 void GridView::setHeaderTexts(const QStringList& titles, const QStringList& hints) {
     model_->setHeaderTexts(titles, hints);
+    // Columns keep their set widths but never clip their title, nor the typical text of a
+    // column that names one (a full dotted address), whatever the font.
+    const QFontMetrics headerMetrics(horizontalHeader()->font());
+    for (int c = 0; c < titles.size() && c < model_->columnCount(); ++c) {
+        int needed = headerMetrics.horizontalAdvance(titles[c]) + 12;
+        if (const char* fit = table().column(c).fitText) {
+            needed = std::max(needed, fontMetrics().horizontalAdvance(QString::fromLatin1(fit)) + 12);
+        }
+        if (columnWidth(c) < needed) setColumnWidth(c, needed);
+    }
 }
 
 void GridView::setHeaderTexts(const StringTable& texts, QStringList& hints) {

@@ -109,7 +109,7 @@ const std::vector<GridColumn>& snmpManagerColumns() {
     static const std::vector<GridColumn> columns = {
         {6108, 0, RowNumber, 40, nullptr, {}, {}},
         {6109, 6123, Check, 50, "Enable", kYes, {}},
-        {6110, 6124, Text, 90, "IP_Address", {}, {}},
+        {6110, 6124, Text, 90, "IP_Address", {}, {}, "255.255.255.255"},
         {6111, 6125, PickList, 60, "Version", {}, {"1", "2", "3"}},
         {6112, 6126, EditableList, 106, "Community_String", {}, {"Kestra", "Morvane"}},
         {6113, 6127, Text, 100, "OID", {}, {}},

@@ -118,6 +118,19 @@ TEST_F(AccessWindows, LayoutAndTextsFollowTheStringTable) {
     EXPECT_EQ(snmp.windowTitle(), "SNMP-Tabelle");
 }
 
+// Columns keep their set widths unless the title or a full address would be clipped.
+TEST_F(AccessWindows, ColumnsNeverClipTitlesOrAFullAddress) {
+    TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
+    const QFontMetrics cells(snmp.ACG_SNMP->font());
+    const QFontMetrics header(snmp.ACG_SNMP->horizontalHeader()->font());
+    EXPECT_GT(snmp.ACG_SNMP->columnWidth(2), cells.horizontalAdvance(QStringLiteral("255.255.255.255")));
+    EXPECT_EQ(snmp.ACG_SNMP->columnWidth(0), 40);
+    texts.applyLanguageText(QStringLiteral("STR6117 = A much longer title for this column"));
+    snmp.Set_Lang();
+    EXPECT_GT(snmp.ACG_SNMP->columnWidth(9),
+              header.horizontalAdvance(QStringLiteral("A much longer title for this column")));
+}
+
 TEST_F(AccessWindows, LoRaShowFollowsPortModeAndPayloadSize) {
     struct Case {
         const char* name;
