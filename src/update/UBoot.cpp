@@ -149,7 +149,8 @@ void TFBoot::layOutAreas() {
 
 void TFBoot::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // Only an opening prepares the dialog; coming back from minimised keeps what the user changed.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TFBoot::FormShow() {

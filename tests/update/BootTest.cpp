@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindowStateChangeEvent>
 
 #include "UpdateTestSupport.h"
 #include "app/common/Xml.h"
@@ -145,6 +146,22 @@ TEST_F(BootTest, OptionsComeFromTheLastSuccessfulUpdate) {
     boot.FormShow();
     EXPECT_EQ(boot.CB_Update_Options->currentIndex(), 1);
     EXPECT_FALSE(boot.CB_Update_Option_Read_Back->isChecked());
+}
+
+TEST_F(BootTest, RestoringTheOpenDialogKeepsWhatTheUserChanged) {
+    boot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&boot));
+    ASSERT_EQ(boot.E_IP[0]->text(), QStringLiteral("10"));
+    setFields({QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("2"), QStringLiteral("205")});
+    boot.CB_Update_Options->setCurrentIndex(2);
+    boot.CB_Update_Option_Read_Back->setChecked(false);
+    // Coming back from minimised shows the window again, but it was never closed: not an opening.
+    QWindowStateChangeEvent restored(Qt::WindowMinimized);
+    QApplication::sendEvent(&boot, &restored);
+    EXPECT_EQ(boot.E_IP[0]->text(), QStringLiteral("192"));
+    EXPECT_EQ(boot.CB_Update_Options->currentIndex(), 2);
+    EXPECT_FALSE(boot.CB_Update_Option_Read_Back->isChecked());
+    boot.hide();
 }
 
 TEST_F(BootTest, DotKeyMovesToTheNextFieldAndNeverLands) {
