@@ -78,6 +78,9 @@ void TFLoRa_Set_Access::FormShow() {
     downlink_.setDataRowCount(loRaDataRows(FPortFixed));
     ACG_LoRa_Uplink->setColumnHidden(lora_access::kUplinkPortColumn, FPortFixed);
     ACG_LoRa_Downlink->setColumnHidden(lora_access::kDownlinkPortColumn, FPortFixed);
+    // The views learn the new row count before any message box lets them repaint.
+    ACG_LoRa_Uplink->rowsReset();
+    ACG_LoRa_Downlink->rowsReset();
     // 5. Without a payload size no uplink can be accepted.
     if (MaxPayloadSize == 0) messages_.warning(texts_[1242]);
     // 6. The table file.
