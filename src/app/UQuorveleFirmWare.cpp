@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <functional>
 
 #include "access/ULoRa_Set_Access.h"
 #include "access/USNMPManagerAccess.h"
@@ -46,7 +47,8 @@ constexpr int kButtonHeight = 36;
 
 }  // namespace
 
-TFQuorveleFirmWare::TFQuorveleFirmWare(Program& program, StringTable& texts, Platform& platform, QWidget* parent)
+TFQuorveleFirmWare::TFQuorveleFirmWare(Program& program, StringTable& texts, Platform& platform,
+                                       QWidget* parent)
     : QWidget(parent), program_(program), texts_(texts), platform_(platform) {
     FormCreate();
     createWindows();
@@ -256,8 +258,8 @@ void TFQuorveleFirmWare::Set_Lang() {
         int hint;
     };
     const Caption captions[] = {
-        {Btn_New, 15, 22},        {Btn_Open, 16, 23},           {Btn_CreateBin, 17, 26},
-        {Btn_Prm_Gen, 20, 24},    {Btn_LoRaWAN_Access, 21, 25}, {Btn_SNMP_Manager_Access, 80, 81},
+        {Btn_New, 15, 22},     {Btn_Open, 16, 23},           {Btn_CreateBin, 17, 26},
+        {Btn_Prm_Gen, 20, 24}, {Btn_LoRaWAN_Access, 21, 25}, {Btn_SNMP_Manager_Access, 80, 81},
     };
     for (const Caption& c : captions) {
         c.button->setText(texts_[c.text]);
@@ -279,41 +281,36 @@ void TFQuorveleFirmWare::showActiveConfiguration() {
 }
 
 void TFQuorveleFirmWare::Btn_Click(QObject* button) {
-    if (button == Btn_New) return Create_New_Project();
-    if (button == Btn_Open) return Open_Project();
-    if (button == Btn_Close) {
-        close();
-        return;
-    }
-    if (button == Btn_Info) {
-        FAbout->exec();
-        return;
-    }
-    if (button == Btn_Opz) {
-        if (FSoftOptions->exec() == QDialog::Accepted) {
-            if (const auto error = Save_Setting(program_)) platform_.messages.error(*error);
-            setUpdateTimerEnabled(program_.enable_internet && program_.enable_update);
+    struct Step {
+        QObject* button;
+        bool needsConfiguration;  // editing steps are refused while no configuration is active
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {Btn_New, false, [this] { Create_New_Project(); }},
+        {Btn_Open, false, [this] { Open_Project(); }},
+        {Btn_Close, false, [this] { close(); }},
+        {Btn_Info, false, [this] { FAbout->exec(); }},
+        {Btn_Opz, false,
+         [this] {
+             if (FSoftOptions->exec() != QDialog::Accepted) return;
+             if (const auto error = Save_Setting(program_)) platform_.messages.error(*error);
+             setUpdateTimerEnabled(program_.enable_internet && program_.enable_update);
+         }},
+        {Btn_Prm_Gen, true, [this] { FParGen->exec(); }},
+        {Btn_LoRaWAN_Access, true, [this] { FLoRa_Set_Access->exec(); }},
+        {Btn_SNMP_Manager_Access, true, [this] { FSNMPManagerAccess->exec(); }},
+        {Btn_CreateBin, true, [this] { Update_Device(); }},
+    };
+    for (const Step& step : steps) {
+        if (step.button != button) continue;
+        if (step.needsConfiguration && program_.configurationFolder.isEmpty()) {
+            platform_.messages.error(texts_[18]);
+            return;
         }
+        step.run();
         return;
     }
-    if (program_.configurationFolder.isEmpty()) {
-        platform_.messages.error(texts_[18]);
-        return;
-    }
-    // The editors of steps 2 to 5 are wired in here as they come.
-    if (button == Btn_Prm_Gen) {
-        FParGen->exec();
-        return;
-    }
-    if (button == Btn_LoRaWAN_Access) {
-        FLoRa_Set_Access->exec();
-        return;
-    }
-    if (button == Btn_SNMP_Manager_Access) {
-        FSNMPManagerAccess->exec();
-        return;
-    }
-    if (button == Btn_CreateBin) return Update_Device();
 }
 
 void TFQuorveleFirmWare::Create_New_Project() {
