@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -68,6 +69,15 @@ void emitLoRaWANRecord(std::uint8_t* out, const LoRaWANRecord& record) {
     out[5] = record.port;
     put16(out + 6, 0);
     put32(out + 8, record.time);
+}
+
+// Why a write came out short: after a partial write Qt has no reason of its own, the system's is in errno.
+QString writeFailure(const QFileDevice& file, int code) {
+    const QString reason = file.errorString();
+    if (code != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error"))) {
+        return QString::fromLocal8Bit(std::strerror(code));
+    }
+    return reason;
 }
 
 QString systemReason(const QString& path, const QString& reason) {
@@ -205,7 +215,9 @@ std::optional<QString> Image::Write_Bank_Files(const QString& binFolder) const {
     if (bank1_.isEmpty() || bank2_.isEmpty()) {
         return systemReason(binFolder, QStringLiteral("no banks to write: the build did not succeed"));
     }
-    if (!QFileInfo(binFolder).isDir()) {
+    // Made only when nothing is there: a plain file in its place makes the writes below fail
+    // with the reason that says so.
+    if (!QFileInfo::exists(binFolder)) {
         std::error_code error;
         std::filesystem::create_directory(std::filesystem::path(binFolder.toStdString()), error);
         if (error) return systemReason(binFolder, QString::fromStdString(error.message()));
@@ -216,8 +228,14 @@ std::optional<QString> Image::Write_Bank_Files(const QString& binFolder) const {
     QSaveFile bank1(dir.filePath(QStringLiteral("bank1.bin")));
     QSaveFile bank2(dir.filePath(QStringLiteral("bank2.bin")));
     for (auto [file, data] : {std::pair{&bank1, &bank1_}, std::pair{&bank2, &bank2_}}) {
-        if (!file->open(QIODevice::WriteOnly)) return systemReason(file->fileName(), file->errorString());
-        if (file->write(*data) != data->size()) return systemReason(file->fileName(), file->errorString());
+        // Unbuffered: a short write (disk full, file-size limit) shows here, not in a flush at
+        // commit, which would replace the old bank with a cut one.
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return systemReason(file->fileName(), file->errorString());
+        }
+        errno = 0;
+        if (file->write(*data) != data->size())
+            return systemReason(file->fileName(), writeFailure(*file, errno));
     }
     for (QSaveFile* file : {&bank1, &bank2}) {
         if (!file->commit()) return systemReason(file->fileName(), file->errorString());

@@ -2,8 +2,14 @@
 // disk (folder creation, replacement, failures with the system's reason).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
 #include <QFileInfo>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "image/ImageTestSupport.h"
 #include "text/StringTable.h"
@@ -238,11 +244,12 @@ TEST(BankFiles, FailureGivesTheSystemsReasonAndKeepsTheOldPair) {
         const char* what;
         const char* obstacle;  // a folder made where a file must go, or a file where the folder must go
         bool asFolder;
+        const char* reason;  // what the message gives as the reason
     };
     const Case kCases[] = {
-        {"bin is a file", "bin", false},
-        {"bank1.bin is a folder", "bin/bank1.bin", true},
-        {"bank2.bin is a folder", "bin/bank2.bin", true},
+        {"bin is a file", "bin", false, "Not a directory"},
+        {"bank1.bin is a folder", "bin/bank1.bin", true, "refers to a directory"},
+        {"bank2.bin is a folder", "bin/bank2.bin", true, "refers to a directory"},
     };
     for (const Case& c : kCases) {
         const Config config;
@@ -263,9 +270,42 @@ TEST(BankFiles, FailureGivesTheSystemsReasonAndKeepsTheOldPair) {
         const std::optional<QString> reason = image.Write_Bank_Files(config.bin());
         ASSERT_TRUE(reason.has_value()) << c.what;
         EXPECT_TRUE(reason->contains(QDir::toNativeSeparators(config.bin()))) << reason->toStdString();
-        EXPECT_GT(reason->size(), QDir::toNativeSeparators(obstacle).size() + 3) << reason->toStdString();
+        EXPECT_TRUE(reason->contains(QLatin1String(c.reason))) << reason->toStdString();
         if (c.asFolder && QString::fromLatin1(c.obstacle) == QStringLiteral("bin/bank2.bin")) {
             EXPECT_EQ(readFile(config.bin() + QStringLiteral("/bank1.bin")), oldBank1) << c.what;
         }
+    }
+}
+
+// A file-size limit cuts bank 2 (or both banks) while it is written: the system's reason, and
+// the old pair whole with no temporary file left.
+TEST(BankFiles, ShortWriteGivesTheSystemsReasonAndKeepsTheOldPair) {
+    for (const rlim_t limit : {rlim_t{1024}, rlim_t{4096}}) {
+        SCOPED_TRACE(limit);
+        const Config config;
+        QDir().mkpath(config.bin());
+        const QString bank1 = config.bin() + QStringLiteral("/bank1.bin");
+        const QString bank2 = config.bin() + QStringLiteral("/bank2.bin");
+        Config::write(bank1, "old bank 1");
+        Config::write(bank2, "old bank 2");
+        Image image;
+        ASSERT_TRUE(config.build(image).ok());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            const std::optional<QString> reason = image.Write_Bank_Files(config.bin());
+            _exit(reason && reason->contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the short write was not reported with the system's reason";
+        EXPECT_EQ(readFile(bank1), QByteArray("old bank 1"));
+        EXPECT_EQ(readFile(bank2), QByteArray("old bank 2"));
+        EXPECT_EQ(QDir(config.bin()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin")}));
     }
 }
