@@ -111,10 +111,21 @@ private:
 
 QString hexAddress(std::uint32_t value) { return QStringLiteral("0x%1").arg(value, 5, 16, QLatin1Char('0')); }
 
+// Texts are listed up to this many bytes and the rest only counted, so that a damaged bank
+// (long runs of non-zero bytes, every record pointing at them) cannot make the listing huge.
+constexpr int kListedTextBytes = 512;
+
 // A text of the image in double quotes; quotes, backslashes and control bytes escaped.
 QString quoted(const Bank& bank, int offset, int limit) {
     QString out = QStringLiteral("\"");
     for (int i = offset; i < limit && bank.at(i) != 0; ++i) {
+        if (i - offset == kListedTextBytes) {
+            int end = i;
+            while (end < limit && bank.at(end) != 0) ++end;
+            return out + QStringLiteral("\"... (%1 bytes, the first %2 listed)")
+                             .arg(end - offset)
+                             .arg(kListedTextBytes);
+        }
         const std::uint8_t b = bank.at(i);
         if (b == '"' || b == '\\') {
             out += u'\\';
@@ -223,10 +234,13 @@ QString textAt(const Bank& bank2, std::uint32_t address, int& poolEnd) {
     const std::int64_t offset = std::int64_t{address} - kBank2DeviceAddress;
     if (offset < 0 || offset >= bank2.size())
         return QStringLiteral("(%1 outside bank 2)").arg(hexAddress(address));
+    // No text the encoder writes is longer than the whole string pool: a text is looked for no
+    // further, so that a large damaged file is not scanned once per record.
+    const int limit = static_cast<int>(std::min<std::int64_t>(bank2.size(), offset + kMaxPoolBytes));
     int end = static_cast<int>(offset);
-    while (end < bank2.size() && bank2.at(end) != 0) ++end;
+    while (end < limit && bank2.at(end) != 0) ++end;
     poolEnd = std::max(poolEnd, std::min(end + 1, bank2.size()));
-    return quoted(bank2, static_cast<int>(offset), bank2.size());
+    return quoted(bank2, static_cast<int>(offset), limit);
 }
 
 void listLoRaWANTable(QStringList& out, const Bank& bank2, const char* name, int tableOffset, int count,

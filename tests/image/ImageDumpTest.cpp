@@ -144,3 +144,33 @@ TEST(ImageDump, DamagedBanksAreReported) {
                   size1 < 2048);
     }
 }
+
+// A damaged bank 2 without zero bytes, every record in use and pointing into it: each text is
+// listed up to 512 bytes with its length, so the listing stays small however large the file.
+TEST(ImageDump, LongTextsAreCutSoTheListingStaysSmall) {
+    const Config config;
+    Config::write(config.snmp, snmpXml({{{"OID", "1.3"}}}));
+    Image image;
+    ASSERT_TRUE(config.build(image).ok());
+    QByteArray bank1 = image.bank1();
+    image::put32(reinterpret_cast<std::uint8_t*>(bank1.data()) + image::kSnmpCountOffset, 512);
+    const int poolStart = image::kSnmpSectionPosition + image::kPoolOffset;
+    for (const qsizetype size : {qsizetype{image::kBankBufferSize}, qsizetype{8} << 20}) {
+        SCOPED_TRACE(size);
+        QByteArray bank2(size, 'A');
+        for (int i = 0; i < image::kSnmpRecords; ++i) {
+            auto* record = reinterpret_cast<std::uint8_t*>(bank2.data()) + image::kSnmpSectionPosition +
+                           i * image::kSnmpRecordSize;
+            image::put32(record + 8, 0x10);  // version 1: community and OID
+            for (const int field : {12, 32})
+                image::put32(record + field, image::kBank2DeviceAddress + poolStart);
+        }
+        const QString dump = Dump_Banks(bank1, bank2);
+        const QString cut = QStringLiteral("\"... (%1 bytes, the first 512 listed)")
+                                .arg(std::min<qsizetype>(size - poolStart, image::kMaxPoolBytes));
+        EXPECT_TRUE(lineStarting(dump, QStringLiteral("  snmp 511:"))
+                        .endsWith(QStringLiteral("oid=\"") + QString(512, u'A') + cut))
+            << lineStarting(dump, QStringLiteral("  snmp 511:")).right(200).toStdString();
+        EXPECT_LT(dump.size(), 1200 * 1024);
+    }
+}
