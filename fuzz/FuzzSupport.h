@@ -1,4 +1,5 @@
-// Shared pieces of the fuzz targets: a Qt core application and a scratch folder in memory.
+// Shared pieces of the fuzz targets: a Qt core application, a scratch folder in memory, the
+// built-in English texts, and ways of cutting one input into several files.
 #pragma once
 
 #include <QByteArray>
@@ -6,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <cstdint>
+
+#include "text/StringTable.h"
 
 namespace quorvel::fuzz {
 
@@ -37,12 +41,41 @@ inline QString writeScratch(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
+inline QByteArray bytesOf(const uint8_t* data, size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
 // Splits one input into `parts` pieces at the byte 0x01 (missing pieces are empty).
 inline QList<QByteArray> splitInput(const uint8_t* data, size_t size, int parts) {
-    QList<QByteArray> out =
-        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\x01');
+    QList<QByteArray> out = bytesOf(data, size).split('\x01');
     while (out.size() < parts) out.append(QByteArray());
     return out.mid(0, parts);
+}
+
+// Splits binary input into two pieces: the first two bytes (little-endian) give the length of
+// the first piece, the rest is the second. Binary files contain every byte value, so no
+// separator byte would do.
+inline std::pair<QByteArray, QByteArray> splitBinary(const uint8_t* data, size_t size) {
+    const QByteArray all = bytesOf(data, size);
+    if (all.size() < 2) return {all, QByteArray()};
+    const qsizetype first = std::min<qsizetype>(
+        static_cast<unsigned char>(all[0]) | static_cast<unsigned char>(all[1]) << 8, all.size() - 2);
+    return {all.mid(2, first), all.mid(2 + first)};
+}
+
+// The built-in English texts (the messages of the checks).
+inline const StringTable& englishTexts() {
+    static const StringTable texts = [] {
+        StringTable t;
+        t.Fill_Default_Texts();
+        return t;
+    }();
+    return texts;
+}
+
+// A property the reader promises; a broken promise is a finding like a crash.
+inline void require(bool holds) {
+    if (!holds) __builtin_trap();
 }
 
 }  // namespace quorvel::fuzz

@@ -10,13 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (split.valid) {
             for (const QString& field : split.fields) {
                 const int v = quorvel::intTextOr(field, -1);
-                if (v < 0 || v > 255) __builtin_trap();
+                quorvel::fuzz::require(v >= 0 && v <= 255);
             }
         }
         std::array<std::uint8_t, 4> ip{};
         (void)quorvel::IP_Text_To_Bytes(text, ip);
         const int code = quorvel::Check_OID_Text(text);
-        if (code < 0 || code > 6) __builtin_trap();
+        quorvel::fuzz::require(code >= 0 && code <= 6);
         (void)quorvel::SNMP_Security_Level_Code(text);
     }
     return 0;

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.Fill_Default_Texts();
     table.applyLanguageText(quorvel::decodeLanguageFile(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
-    if (table.count() != quorvel::StringTable::Size) __builtin_trap();
+    quorvel::fuzz::require(table.count() == quorvel::StringTable::Size);
     quorvel::StringTable back;
     back.Fill_Default_Texts();
     back.applyLanguageText(table.toLanguageFile());
