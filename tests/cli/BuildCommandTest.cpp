@@ -104,10 +104,11 @@ TEST(CliBuild, ExitCodesAndMessages) {
          },
          1, [&](const QString&) { return texts[86] + texts[80] + texts[87] + QStringLiteral("512\n"); },
          true},
-        {"bin folder cannot be made",
+        {"a plain file where the bin folder belongs",
          [&](const QString& folder, const QString&) { writeFile(file(folder, "bin"), "a file"); }, 3,
          [&](const QString& folder) {
-             return QDir::toNativeSeparators(file(folder, "bin")) + QStringLiteral(": ");
+             return QDir::toNativeSeparators(file(folder, "bin/bank1.bin")) +
+                    QStringLiteral(": Not a directory");
          },
          false},
     };

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "cli/CliTestSupport.h"
 
@@ -211,7 +212,18 @@ rm -f "$folder/.filler"
 cp -a "$folder/." "$after/" || exit 98
 exit $status
 )";
-constexpr int kNoMount = 97;
+
+// Why a tmpfs cannot be mounted in a private namespace here (nullopt when it can).
+std::optional<QString> privateMountUnavailable(const QString& folder) {
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rmn"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$0\""), folder});
+    if (!probe.waitForFinished(30000)) return QStringLiteral("unshare cannot be run: ") + probe.errorString();
+    if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) return std::nullopt;
+    return QStringLiteral("unshare -rmn and mount -t tmpfs: ") +
+           QString::fromUtf8(probe.readAllStandardError()).trimmed();
+}
 
 // The update needs an answer from 127.0.0.1 before it writes the job; without ICMP it stops with
 // exit code 5 and the fault cannot be reached.
@@ -244,6 +256,9 @@ TEST_P(WriteFault, OldFilesKeptAndReasonGiven) {
         ProcessRun result;
         Snapshot after;
         if (fault == Fault::DiskFull) {
+            if (const auto reason = privateMountUnavailable(s.dir.path())) {
+                GTEST_SKIP() << "no full disk can be made here: " << reason->toStdString();
+            }
             const QString stash = s.path(QStringLiteral("stash"));
             const QString afterFolder = s.path(QStringLiteral("after"));
             ASSERT_TRUE(copyFolder(folder, stash));
@@ -257,10 +272,6 @@ TEST_P(WriteFault, OldFilesKeptAndReasonGiven) {
                                         afterFolder, QString::number(free), command.program} +
                                 command.arguments},
                            s.home);
-            if (result.exitCode == kNoMount) {
-                GTEST_SKIP() << "no tmpfs can be mounted in a private mount namespace here: "
-                             << result.err.toStdString();
-            }
             // The copy of the folder's files into the stash preserved their modes, the updater's too.
             after = snapshot(afterFolder);
         } else {
