@@ -196,7 +196,8 @@ ProcessRun runProcess(const Command& command, const QString& home,
 // Runs a command with FOLDER on a tmpfs of its own filled up to FREE bytes, inside a new user,
 // mount and network namespace (loopback only: the update pings 127.0.0.1 there). The folder
 // starts as a copy of STASH; what it holds afterwards is copied to AFTER, since the tmpfs goes
-// away with the namespace.
+// away with the namespace. Exit codes 97 and 98: the full disk could not be set up (the test then
+// fails on the exit code, with the shell's message).
 constexpr char kFullDiskScript[] = R"(
 folder=$1 stash=$2 after=$3 free=$4
 shift 4
@@ -238,7 +239,7 @@ TEST_P(WriteFault, OldFilesKeptAndReasonGiven) {
     const Written& w = kWritten[std::get<1>(GetParam())];
     const QString reason = expectedReason(fault);
 
-    std::vector<qint64> runs = fault == Fault::DiskFull ? w.freeBytes : std::vector<qint64>{0};
+    const std::vector<qint64> runs = fault == Fault::DiskFull ? w.freeBytes : std::vector<qint64>{0};
     for (const qint64 free : runs) {
         SCOPED_TRACE(QStringLiteral("free bytes %1").arg(free).toStdString());
         Sandbox s;
@@ -272,7 +273,6 @@ TEST_P(WriteFault, OldFilesKeptAndReasonGiven) {
                                         afterFolder, QString::number(free), command.program} +
                                 command.arguments},
                            s.home);
-            // The copy of the folder's files into the stash preserved their modes, the updater's too.
             after = snapshot(afterFolder);
         } else {
             std::function<void()> limit;
