@@ -48,15 +48,15 @@ AccessTableDialog::AccessTableDialog(Program& program, const StringTable& texts,
     };
     const int top = clientSize.height() - kButtonBottomMargin - kButtonHeight;
     int left = kButtonLeft;
-    for (const ButtonSpec& spec : buttons) {
-        spec.button = new QPushButton(this);
-        spec.button->setObjectName(QString::fromLatin1(spec.name));
-        spec.button->setGeometry(left, top, kButtonWidth, kButtonHeight);
-        spec.button->setAutoDefault(false);
-        if (spec.handler) {
-            connect(spec.button, &QPushButton::clicked, this, spec.handler);
+    for (const ButtonSpec& entry : buttons) {
+        entry.button = new QPushButton(this);
+        entry.button->setObjectName(QString::fromLatin1(entry.name));
+        entry.button->setGeometry(left, top, kButtonWidth, kButtonHeight);
+        entry.button->setAutoDefault(false);
+        if (entry.handler) {
+            connect(entry.button, &QPushButton::clicked, this, entry.handler);
         } else {
-            connect(spec.button, &QPushButton::clicked, this, &QDialog::reject);
+            connect(entry.button, &QPushButton::clicked, this, &QDialog::reject);
         }
         left += kButtonWidth + kButtonGap;
     }
