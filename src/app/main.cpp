@@ -1,5 +1,7 @@
 // The configurator's entry: the program state, the string table and the platform layers are
 // created here and handed to the main window, which creates every other window.
+#include <csignal>
+
 #include <QApplication>
 
 #include "app/NetHttpGet.h"
@@ -11,6 +13,8 @@
 #include "update/PosixLauncher.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit must end a write with an error the program reports, not kill it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
 

@@ -1,9 +1,13 @@
 // quorvel-cli: the configurator's headless tool (texts, check, build, dump, update).
+#include <csignal>
+
 #include <QCoreApplication>
 
 #include "cli/Commands.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit must end a write with an error the program reports, not kill it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     quorvel::cli::Context context;
     CLI::App cli{"Quorvel configurator, headless tool"};
