@@ -23,10 +23,7 @@ void addBuildCommand(CLI::App& app, Context& context) {
     auto* cmd =
         app.add_subcommand("build", "Check a configuration and write its bin/bank1.bin and bin/bank2.bin");
     auto folder = std::make_shared<std::string>();
-    cmd->add_option("FOLDER", *folder,
-                    "Configuration folder (ParGen.xml, LoRaWAN_SetAccess.xml, SNMP_Manager.xml)")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addConfigurationFolder(cmd, *folder);
     cmd->footer(
         "Exit codes: 0 banks written; 1 configuration refused (payload check, too many rows, too many "
         "SNMP texts); 2 a project file is not well-formed XML; 3 a bank file cannot be written.");

@@ -63,10 +63,7 @@ void addCheckCommand(CLI::App& app, Context& context) {
         "check",
         "Run the checks of the three editors and the payload check on a configuration's saved files");
     auto folder = std::make_shared<std::string>();
-    cmd->add_option("FOLDER", *folder,
-                    "Configuration folder (ParGen.xml, LoRaWAN_SetAccess.xml, SNMP_Manager.xml)")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addConfigurationFolder(cmd, *folder);
     cmd->footer(
         "Prints one line per check: its name, then \"ok\" or its first failing message. "
         "Exit codes: 0 every check passed; 1 a check failed or a file could not be read.");

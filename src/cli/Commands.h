@@ -21,6 +21,9 @@ struct Context {
     void useConfiguration(const QString& folder);
 };
 
+// The FOLDER argument of the commands that work on one configuration folder.
+void addConfigurationFolder(CLI::App* command, std::string& folder);
+
 void addTextsCommand(CLI::App& app, Context& context);
 void addCheckCommand(CLI::App& app, Context& context);
 void addBuildCommand(CLI::App& app, Context& context);

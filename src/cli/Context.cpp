@@ -19,4 +19,12 @@ void Context::useConfiguration(const QString& folder) {
     program.Set_Files();
 }
 
+void addConfigurationFolder(CLI::App* command, std::string& folder) {
+    command
+        ->add_option("FOLDER", folder,
+                     "Configuration folder (ParGen.xml, LoRaWAN_SetAccess.xml, SNMP_Manager.xml)")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+}
+
 }  // namespace quorvel::cli

@@ -64,10 +64,7 @@ struct Settings {
 void addUpdateCommand(CLI::App& app, Context& context) {
     auto* cmd = app.add_subcommand("update", "Update a device: banks, reachability, job file, updater");
     auto settings = std::make_shared<Settings>();
-    cmd->add_option("FOLDER", settings->folder,
-                    "Configuration folder (ParGen.xml, LoRaWAN_SetAccess.xml, SNMP_Manager.xml)")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    addConfigurationFolder(cmd, settings->folder);
     cmd->add_option("--ip", settings->address, "IPv4 address of the device, written into the job as given")
         ->required();
     std::vector<std::string> optionNames;
