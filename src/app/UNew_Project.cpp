@@ -5,22 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/common/Conversions.h"
 #include "app/common/TitleBand.h"
 
 namespace quorvel {
-
-namespace {
-
-// A name that would leave the PROJECTS folder, or that no folder can carry, is refused.
-bool isUnsafeName(const QString& name) {
-    if (name == QLatin1String(".") || name == QLatin1String("..")) return true;
-    for (const QChar ch : name) {
-        if (ch == u'/' || ch == u'\\' || ch.unicode() == 0) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 TFNew_Project::TFNew_Project(Program& program, const StringTable& texts, Messages& messages, QWidget* parent)
     : QDialog(parent), program_(program), texts_(texts), messages_(messages) {
@@ -80,11 +68,13 @@ void TFNew_Project::Btn_OKClick() {
         return;
     }
     QDir projects(program_.projectsFolder);
-    if (!isUnsafeName(name) && QFileInfo(projects.filePath(name)).isDir()) {
+    // A name that would leave the PROJECTS folder, or that no folder or job file can carry, is refused.
+    const bool plain = isPlainEntryName(name);
+    if (plain && QFileInfo(projects.filePath(name)).isDir()) {
         messages_.error(texts_[106]);
         return;
     }
-    if (isUnsafeName(name) || !projects.mkdir(name)) {
+    if (!plain || !projects.mkdir(name)) {
         messages_.error(texts_[105]);
         return;
     }

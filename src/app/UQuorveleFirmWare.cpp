@@ -19,6 +19,7 @@
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
 #include "app/VersionCheck.h"
+#include "app/common/Conversions.h"
 #include "pargen/UParGen.h"
 #include "update/DeviceUpdate.h"
 #include "update/UBoot.h"
@@ -77,9 +78,10 @@ void TFQuorveleFirmWare::FormCreate() {
     L_SW_Desc->adjustSize();
     // 8. Language.
     Load_Language(texts_, program_.language, program_.languageFolder);
-    // 9. The remembered configuration is restored only while its folder exists.
+    // 9. The remembered configuration is restored only while it names a folder directly inside
+    //    PROJECTS; a name edited to reach elsewhere ("..", a path) is dropped like a vanished one.
     const QString name = program_.configurationName;
-    if (!name.isEmpty() && QFileInfo(QDir(program_.projectsFolder).filePath(name)).isDir()) {
+    if (isPlainEntryName(name) && QFileInfo(QDir(program_.projectsFolder).filePath(name)).isDir()) {
         program_.setConfiguration(name);
     } else {
         program_.setConfiguration(QString());

@@ -126,8 +126,10 @@ QString StringTable::toLanguageFile() const {
 void Load_Language(StringTable& table, QString& language, const QString& languageFolder) {
     table.Fill_Default_Texts();
     const QDir dir(languageFolder);
+    // Only a file directly inside the folder: a stored name that reaches elsewhere ("../x") is
+    // dropped like a vanished one.
     const QString file = dir.filePath(language + QStringLiteral(".lng"));
-    if (!language.isEmpty() && QFileInfo(file).isFile()) {
+    if (isPlainEntryName(language) && QFileInfo(file).isFile()) {
         table.Read_Language_File(file);
         return;
     }
@@ -139,8 +141,10 @@ void Load_Language(StringTable& table, QString& language, const QString& languag
 QStringList languageFileList(const QString& languageFolder) {
     QDir dir(languageFolder);
     QStringList names;
+    // The extension is matched exactly: "Zulu.LNG" could be listed but never loaded as "Zulu".
     const QFileInfoList entries =
-        dir.entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+        dir.entryInfoList({QStringLiteral("*.lng")},
+                          QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::NoSort);
     for (const QFileInfo& info : entries) {
         // Read-only files are not offered, like folders and links.
         if (!info.isFile() || info.isSymLink() || !info.permission(QFile::WriteOwner)) continue;

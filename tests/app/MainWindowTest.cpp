@@ -98,6 +98,34 @@ TEST_F(MainWindowFixture, RememberedConfigurationIsRestoredWhenItsFolderExists) 
     EXPECT_EQ(program.file(ProjectFile::ParGen), home.filePath(QStringLiteral("PROJECTS/Alpha/ParGen.xml")));
 }
 
+TEST_F(MainWindowFixture, StoredNamesThatLeaveTheirFoldersAreDropped) {
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Alpha/bin"));
+    QDir(home.path()).mkpath(QStringLiteral("outside"));
+    QFile outsideLanguage(home.filePath(QStringLiteral("outside/x.lng")));
+    ASSERT_TRUE(outsideLanguage.open(QIODevice::WriteOnly));
+    outsideLanguage.write("STR0 = Hijacked\n");
+    outsideLanguage.close();
+    const QString names[] = {QStringLiteral("../MASTER"),
+                             QStringLiteral("."),
+                             QStringLiteral(".."),
+                             QStringLiteral("Alpha/bin"),
+                             QStringLiteral("../PROJECTS/Alpha"),
+                             QStringLiteral("Al\tpha")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        window.reset();
+        writeSettings("<Conf_Settings><lastproj><projectname>" + name.toUtf8() +
+                      "</projectname></lastproj><lastlang><language>../outside/x</language></lastlang>"
+                      "</Conf_Settings>");
+        start();
+        EXPECT_EQ(program.configurationName, QString());
+        EXPECT_EQ(program.configurationFolder, QString());
+        EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+        EXPECT_EQ(program.language, QStringLiteral("English"));
+        EXPECT_EQ(label("L_Begin"), QStringLiteral("Begin"));
+    }
+}
+
 TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
     start();
     QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Existing"));
@@ -116,6 +144,10 @@ TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
         {QStringLiteral("..\\x"), QStringLiteral("Error! Name project is not valid")},
         {QStringLiteral("../Escape"), QStringLiteral("Error! Name project is not valid")},
         {QString::fromUtf16(u"nul\0char", 8), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral("tab\there"), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral("two\nlines"), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral("esc\x1b"), QStringLiteral("Error! Name project is not valid")},
+        {QStringLiteral("del\x7f"), QStringLiteral("Error! Name project is not valid")},
     };
     const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const Case& c : refused) {

@@ -124,6 +124,16 @@ TEST(LanguageFile, LoadLanguageFallsBackToEnglish) {
     EXPECT_EQ(language, QStringLiteral("English"));
     EXPECT_EQ(t[0], QStringLiteral("Start here"));
 
+    // A stored name that reaches outside the folder is dropped like a vanished one.
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    writeFile(dir.filePath(QStringLiteral("sub/Inner.lng")), "STR0 = Inner\n");
+    for (const char* outside : {"../x", "sub/Inner", "./Italiano", ".."}) {
+        language = QString::fromLatin1(outside);
+        Load_Language(t, language, dir.path());
+        EXPECT_EQ(language, QStringLiteral("English")) << outside;
+        EXPECT_EQ(t[0], QStringLiteral("Start here")) << outside;
+    }
+
     language = QStringLiteral("Klingon");
     Load_Language(t, language, dir.filePath(QStringLiteral("nowhere")));
     EXPECT_EQ(language, QStringLiteral("English"));
@@ -168,7 +178,9 @@ TEST(LanguageFile, ExportReadsBackToTheSameTable) {
 
 TEST(LanguageList, OffersWritableLngFilesSortedWithoutCase) {
     QTemporaryDir dir;
-    for (const char* name : {"english.lng", "Deutsch.lng", "Italiano.lng", "notes.txt", "ReadOnly.lng"}) {
+    // "Zulu.LNG" would be offered as Zulu but could never be loaded by that name: not offered.
+    for (const char* name : {"english.lng", "Deutsch.lng", "Italiano.lng", "notes.txt", "ReadOnly.lng",
+                             "Zulu.LNG", "Xhosa.Lng"}) {
         writeFile(dir.filePath(QString::fromLatin1(name)), "STR0 = x\n");
     }
     QFile::setPermissions(dir.filePath(QStringLiteral("ReadOnly.lng")), QFile::ReadOwner);

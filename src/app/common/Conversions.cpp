@@ -1,6 +1,7 @@
 #include "app/common/Conversions.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -10,6 +11,13 @@ QString trimText(const QString& text) {
     while (begin < end && text.at(begin).unicode() <= 32) ++begin;
     while (end > begin && text.at(end - 1).unicode() <= 32) --end;
     return text.mid(begin, end - begin);
+}
+
+bool isPlainEntryName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    return std::none_of(name.begin(), name.end(), [](QChar ch) {
+        return ch == u'/' || ch == u'\\' || ch.category() == QChar::Other_Control;
+    });
 }
 
 QString upperAscii(const QString& text) {

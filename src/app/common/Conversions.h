@@ -16,6 +16,11 @@ namespace quorvel {
 // Upper-cases the ASCII letters only; every other character stays as it is.
 [[nodiscard]] QString upperAscii(const QString& text);
 
+// A name that can stand for one entry directly inside a folder: not empty, not "." or "..", no
+// "/" or "\\", no control character (a control character cannot be carried by the updater's XML
+// job file). Configuration names and language names both follow it.
+[[nodiscard]] bool isPlainEntryName(const QString& name);
+
 // Integer text convention: optional leading blanks, optional sign, then decimal digits or
 // hexadecimal digits after "$", "x", "X", "0x" or "0X"; nothing may follow. Decimal values
 // must fit a signed 32-bit integer; hexadecimal values of up to 32 bits give that bit pattern.
