@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstring>
 
 #include "app/Settings.h"
 #include "cli/Commands.h"
@@ -26,6 +27,7 @@ enum ExitCode {
     kNotFound = 4,
     kUnusable = 5,
     kNotStarted = 6,
+    kUpdaterFailed = 7,
 };
 
 struct OptionName {
@@ -77,7 +79,8 @@ void addUpdateCommand(CLI::App& app, Context& context) {
         "many "
         "SNMP texts); 2 a project file is not well-formed XML; 3 a file cannot be written; 4 the device did "
         "not "
-        "answer; 5 the address is unusable or ICMP is not allowed; 6 the updater cannot be started.");
+        "answer; 5 the address is unusable or ICMP is not allowed; 6 the updater cannot be started; 7 the "
+        "updater failed (non-zero exit status, ended by a signal, or still running at the limit).");
     cmd->callback([&context, settings] {
         context.start();
         context.useConfiguration(QString::fromStdString(settings->folder));
@@ -128,15 +131,30 @@ void addUpdateCommand(CLI::App& app, Context& context) {
         out << "Starting the updater: " << QDir::toNativeSeparators(updater) << '\n';
         out.flush();
         PosixLauncher launcher;
-        switch (launcher.startAndWait(updater, kUpdaterLimit)) {
+        const Launcher::Outcome outcome = launcher.startAndWait(updater, kUpdaterLimit);
+        const Launcher::Ending ending = launcher.lastEnding();
+        const QString shownUpdater = QDir::toNativeSeparators(updater);
+        switch (outcome) {
             case Launcher::Outcome::NotStarted:
-                return fail(kNotStarted, QStringLiteral("The updater cannot be started: %1")
-                                             .arg(QDir::toNativeSeparators(updater)));
+                return fail(
+                    kNotStarted,
+                    QStringLiteral("The updater cannot be started: %1: %2").arg(shownUpdater, ending.reason));
             case Launcher::Outcome::TimedOut:
-                out << "The updater is still running after " << kUpdaterLimit.count() / 1000
-                    << " s; no longer waiting for it.\n";
-                break;
+                return fail(kUpdaterFailed,
+                            QStringLiteral("The updater is still running after %1 s; no longer "
+                                           "waiting for it, the update did not complete in time.")
+                                .arg(kUpdaterLimit.count() / 1000));
             case Launcher::Outcome::Finished:
+                if (ending.signal != 0) {
+                    return fail(kUpdaterFailed, QStringLiteral("The updater was ended by signal %1 (%2).")
+                                                    .arg(ending.signal)
+                                                    .arg(QString::fromLocal8Bit(::strsignal(ending.signal))));
+                }
+                if (ending.exitCode != 0) {
+                    return fail(
+                        kUpdaterFailed,
+                        QStringLiteral("The updater ended with exit status %1.").arg(ending.exitCode));
+                }
                 out << "The updater has ended.\n";
                 break;
         }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -25,10 +26,14 @@ void PosixLauncher::reapLeftovers() {
 
 Launcher::Outcome PosixLauncher::startAndWait(const QString& program, std::chrono::milliseconds limit) {
     reapLeftovers();
+    lastEnding_ = {};
     const QByteArray path = QFile::encodeName(program);
     char* const argv[] = {const_cast<char*>(path.constData()), nullptr};
     pid_t pid = 0;
-    if (path.isEmpty() || ::posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, environ) != 0) {
+    const int spawnError =
+        path.isEmpty() ? ENOENT : ::posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, environ);
+    if (spawnError != 0) {
+        lastEnding_.reason = QString::fromLocal8Bit(std::strerror(spawnError));
         return Outcome::NotStarted;
     }
     lastProcess_ = pid;
@@ -36,8 +41,14 @@ Launcher::Outcome PosixLauncher::startAndWait(const QString& program, std::chron
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
     for (;;) {
-        const pid_t done = ::waitpid(pid, nullptr, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) return Outcome::Finished;
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status)) lastEnding_.exitCode = WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) lastEnding_.signal = WTERMSIG(status);
+            return Outcome::Finished;
+        }
+        if (done < 0 && errno != EINTR) return Outcome::Finished;
         if (Clock::now() - began >= limit) {
             leftRunning_.push_back(pid);
             return Outcome::TimedOut;

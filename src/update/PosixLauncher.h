@@ -26,6 +26,8 @@ public:
     // when `limit` had passed; it is left running.
     [[nodiscard]] Outcome startAndWait(const QString& program, std::chrono::milliseconds limit) override;
 
+    [[nodiscard]] Ending lastEnding() const override { return lastEnding_; }
+
     // Process id of the last program started (0 before any).
     [[nodiscard]] pid_t lastProcess() const { return lastProcess_; }
 
@@ -35,6 +37,7 @@ private:
     std::function<void()> whileWaiting_;
     std::vector<pid_t> leftRunning_;  // timed-out children, collected once they end
     pid_t lastProcess_ = 0;
+    Ending lastEnding_;
 };
 
 }  // namespace quorvel

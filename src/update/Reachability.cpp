@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "text/StringTable.h"
+#include "update/IcmpEcho.h"
 
 namespace quorvel {
 
@@ -22,8 +23,20 @@ int PingReply(const Echo::Result& result) {
                                                                               : PingNotAnswered;
 }
 
+bool cannotBeGateway(const QString& address) {
+    const std::optional<std::uint32_t> host = parseIpv4Host(address);
+    if (!host) return false;  // not an address at all: the echo client says so
+    const std::uint32_t first = *host >> 24;
+    return *host == 0 || *host == 0xFFFFFFFFu || (first >= 224 && first <= 239);
+}
+
 PingAttempt Send_Ping(Echo& echo, const QString& address, const PingTiming& timing) {
     PingAttempt attempt;
+    // No echo request to an address no single device can own: it could only misdirect the update.
+    if (cannotBeGateway(address)) {
+        attempt.error = true;
+        return attempt;
+    }
     const auto start = timing.now();
     const QByteArray data = address.toUtf8();
     do {

@@ -42,8 +42,12 @@ struct PingAttempt {
 // received, otherwise 2.
 [[nodiscard]] int PingReply(const Echo::Result& result);
 
+// True for addresses no single gateway can have: 0.0.0.0, 255.255.255.255 and multicast
+// 224.0.0.0-239.255.255.255 (loopback stays allowed).
+[[nodiscard]] bool cannotBeGateway(const QString& address);
+
 // Pings `address` (the four address fields joined with ".", as typed), carrying the address
-// text as echo data.
+// text as echo data. An address that cannot be a gateway ends the attempt as an error at once.
 [[nodiscard]] PingAttempt Send_Ping(Echo& echo, const QString& address, const PingTiming& timing);
 
 // What the user is told after an attempt that did not reach the device.

@@ -34,6 +34,12 @@ struct UpdateRun {
                   "#!/bin/sh\ncat \"$(dirname \"$0\")/Ethernet_Update.xml\" > '" + ran.toUtf8() + "'\n");
         QFile(updater).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // The stand-in records that it ran, then ends with `ending` (a shell command).
+    void updaterEnds(const QByteArray& ending) {
+        const QString updater = home + QStringLiteral("/Ethernet_Update");
+        writeFile(updater, "#!/bin/sh\ncat \"$(dirname \"$0\")/Ethernet_Update.xml\" > '" + ran.toUtf8() +
+                               "'\n" + ending + "\n");
+    }
     [[nodiscard]] QString job() const { return home + QStringLiteral("/Ethernet_Update.xml"); }
     [[nodiscard]] QString bank(int n) const { return folder + QStringLiteral("/bin/bank%1.bin").arg(n); }
 };
@@ -80,7 +86,24 @@ TEST(CliUpdate, ExitCodesAndMessages) {
         {"empty field", [](UpdateRun&) {}, QStringLiteral("127..0.1"), 5, texts[1037], true, false},
         {"no updater",
          [](UpdateRun& r) { ASSERT_TRUE(QFile::remove(r.home + QStringLiteral("/Ethernet_Update"))); },
-         QStringLiteral("127.0.0.1"), 6, QStringLiteral("Ethernet_Update"), true, true},
+         QStringLiteral("127.0.0.1"), 6, QStringLiteral("Ethernet_Update: No such file or directory"), true,
+         true},
+        {"updater not executable",
+         [](UpdateRun& r) {
+             QFile(r.home + QStringLiteral("/Ethernet_Update"))
+                 .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+         },
+         QStringLiteral("127.0.0.1"), 6, QStringLiteral("Ethernet_Update: Permission denied"), true, true},
+        // Addresses no single gateway can have are never pinged.
+        {"any address", [](UpdateRun&) {}, QStringLiteral("0.0.0.0"), 5, texts[1037], true, false},
+        {"broadcast", [](UpdateRun&) {}, QStringLiteral("255.255.255.255"), 5, texts[1037], true, false},
+        {"multicast low", [](UpdateRun&) {}, QStringLiteral("224.0.0.1"), 5, texts[1037], true, false},
+        {"multicast high", [](UpdateRun&) {}, QStringLiteral("239.255.255.250"), 5, texts[1037], true, false},
+        // An updater that fails is no success.
+        {"updater exits non-zero", [](UpdateRun& r) { r.updaterEnds("exit 3"); }, QStringLiteral("127.0.0.1"),
+         7, QStringLiteral("The updater ended with exit status 3."), true, true},
+        {"updater killed", [](UpdateRun& r) { r.updaterEnds("kill -9 $$"); }, QStringLiteral("127.0.0.1"), 7,
+         QStringLiteral("The updater was ended by signal 9"), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,7 +120,7 @@ TEST(CliUpdate, ExitCodesAndMessages) {
         EXPECT_EQ(QFileInfo(r.bank(1)).isFile(), c.banks);
         EXPECT_EQ(QFileInfo(r.bank(2)).isFile(), c.banks);
         EXPECT_EQ(QFileInfo(r.job()).isFile(), c.job);
-        EXPECT_EQ(QFile::exists(r.ran), c.exitCode == 0);
+        EXPECT_EQ(QFile::exists(r.ran), c.exitCode == 0 || c.exitCode == 7);
         EXPECT_EQ(readFile(r.home + QStringLiteral("/Quorvel.xml")), kSettings) << "settings untouched";
     }
 }

@@ -52,8 +52,16 @@ public:
 class Launcher {
 public:
     enum class Outcome { Finished, TimedOut, NotStarted };
+    // How the last program started ended: its exit code or the signal that ended it (Finished),
+    // or the system's reason it could not be started (NotStarted).
+    struct Ending {
+        int exitCode = 0;
+        int signal = 0;
+        QString reason;
+    };
     virtual ~Launcher() = default;
     [[nodiscard]] virtual Outcome startAndWait(const QString& program, std::chrono::milliseconds limit) = 0;
+    [[nodiscard]] virtual Ending lastEnding() const { return {}; }
 };
 
 // The layers handed to every window.
