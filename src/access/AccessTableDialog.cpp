@@ -75,8 +75,12 @@ void AccessTableDialog::setButtonTexts() {
     }
 }
 
-void AccessTableDialog::reportLoad(const TableLoad& load, int moreRowsText) {
-    if (load.error) messages_.error(load.error->message());
+void AccessTableDialog::reportLoad(const QString& path, const TableLoad& load, int moreRowsText) {
+    const KeptCopy copy = unreadable_.loaded(path, load.error.has_value());
+    if (load.error) {
+        messages_.error(load.error->message() + QStringLiteral("\n\n") +
+                        copy.sentence(texts_[6200], texts_[6201]));
+    }
     if (load.rowsNotLoaded > 0) {
         messages_.warning(texts_[moreRowsText] + QString::number(load.rowsNotLoaded) +
                           texts_[moreRowsText + 1]);
@@ -85,6 +89,10 @@ void AccessTableDialog::reportLoad(const TableLoad& load, int moreRowsText) {
 
 void AccessTableDialog::Btn_OKClick() {
     if (!Controllo_dati()) return;
+    if (const std::optional<QString> notKept = unreadable_.beforeSave()) {
+        messages_.error(texts_[6201] + u'\n' + *notKept);
+        return;
+    }
     if (const auto reason = saveFile()) {
         messages_.error(*reason);
         return;

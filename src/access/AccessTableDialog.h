@@ -10,6 +10,7 @@
 #include "access/AccessGrid.h"
 #include "app/Program.h"
 #include "app/common/Platform.h"
+#include "app/common/Xml.h"
 #include "text/StringTable.h"
 
 class QLabel;
@@ -57,8 +58,9 @@ protected:
     void setButtonTexts();
     // The area between the title band and the button band.
     [[nodiscard]] QRect gridArea() const;
-    // Tells the user about a table file that could not be read completely.
-    void reportLoad(const TableLoad& load, int moreRowsText);
+    // Tells the user about a table file that could not be read completely; a file that could not
+    // be read at all is copied aside first, so OK can never lose it.
+    void reportLoad(const QString& path, const TableLoad& load, int moreRowsText);
 
     Program& program_;
     const StringTable& texts_;
@@ -70,6 +72,7 @@ protected:
 
 private:
     WindowTexts windowTexts_;
+    UnreadableOriginal unreadable_;
 };
 
 }  // namespace quorvel

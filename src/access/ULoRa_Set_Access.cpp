@@ -84,7 +84,8 @@ void TFLoRa_Set_Access::FormShow() {
     // 5. Without a payload size no uplink can be accepted.
     if (MaxPayloadSize == 0) messages_.warning(texts_[1242]);
     // 6. The table file.
-    reportLoad(loadLoRaAccess(program_.file(ProjectFile::LoRaWAN_SetAccess), uplink_, downlink_), 1256);
+    reportLoad(program_.file(ProjectFile::LoRaWAN_SetAccess),
+               loadLoRaAccess(program_.file(ProjectFile::LoRaWAN_SetAccess), uplink_, downlink_), 1256);
     ACG_LoRa_Uplink->rowsReset();
     ACG_LoRa_Downlink->rowsReset();
     for (GridView* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) grid->selectCell(1, 1);

@@ -34,7 +34,8 @@ void TFSNMPManagerAccess::FormShow() {
     // 1. Reset; 2. the Position list; 3. the table file; 4. no row copied here yet.
     table_.resetRows();
     table_.setItems(snmp_manager::kPositionColumn, snmpPositionItems());
-    reportLoad(loadSnmpManager(program_.file(ProjectFile::SNMP_Manager), table_), 6191);
+    reportLoad(program_.file(ProjectFile::SNMP_Manager),
+               loadSnmpManager(program_.file(ProjectFile::SNMP_Manager), table_), 6191);
     ACG_SNMP->rowsReset();
     ACG_SNMP->selectCell(1, 1);
     copyFlags_.clear();

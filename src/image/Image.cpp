@@ -230,6 +230,8 @@ std::optional<QString> Image::Write_Bank_Files(const QString& binFolder) const {
     for (auto [file, data] : {std::pair{&bank1, &bank1_}, std::pair{&bank2, &bank2_}}) {
         // Unbuffered: a short write (disk full, file-size limit) shows here, not in a flush at
         // commit, which would replace the old bank with a cut one.
+        // A writable bank in a folder the user cannot write is still replaced, written in place.
+        file->setDirectWriteFallback(true);
         if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             return systemReason(file->fileName(), file->errorString());
         }

@@ -578,7 +578,12 @@ void TFParGen::FormShow() {
     const ParGenLoad load = loadParGen(path);
     // A file that is not well-formed: say where, open with the defaults; the file is replaced
     // only if the user confirms with OK.
-    if (load.status == xml::LoadStatus::Failed) messages_.error(load.error.message());
+    // The original is copied aside first, so saving over it later can never lose it.
+    const bool failed = load.status == xml::LoadStatus::Failed;
+    const KeptCopy copy = unreadable_.loaded(path, failed);
+    if (failed)
+        messages_.error(load.error.message() + QStringLiteral("\n\n") +
+                        copy.sentence(texts_[6200], texts_[6201]));
     setValues(editorValues(load));
     Move_GroupBoxs();
     Set_Max_Payload_Size();
@@ -594,6 +599,10 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
+    if (const std::optional<QString> notKept = unreadable_.beforeSave()) {
+        messages_.error(texts_[6201] + u'\n' + *notKept);
+        return;
+    }
     // The write is atomic: on failure the old file stays whole and the window stays open.
     if (const std::optional<QString> failed = saveParGen(values(), program_.file(ProjectFile::ParGen))) {
         messages_.error(*failed);

@@ -123,6 +123,7 @@ private:
     Messages& messages_;
     bool updating_ = false;
     int wheelRemainder_ = 0;
+    UnreadableOriginal unreadable_;  // ParGen.xml when it could not be read
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

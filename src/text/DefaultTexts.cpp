@@ -39,7 +39,9 @@ constexpr DefaultText kTexts[] = {
     {81, u"Set the SNMP Manager Access Rules"},
     {86, u"Error in configuration!! Too many enabled rows in the table "},
     {87, u", maximum rows: "},
-    {88, u"Error in configuration!! Too many characters used for Community Name / User, OID, AuthPass and PrivPass, maximum bytes: "},
+    {88,
+     u"Error in configuration!! Too many characters used for Community Name / User, OID, AuthPass and "
+     u"PrivPass, maximum bytes: "},
     // New configuration dialog
     {100, u"Create New Configuration"},
     {101, u"Create New Configuration"},
@@ -374,6 +376,8 @@ constexpr DefaultText kTexts[] = {
     {6190, u"!! OID string cannot be empty"},
     {6191, u"Warning!! The file holds more rows than the table. Rows not loaded: "},
     {6192, u". Saving will drop them."},
+    {6200, u"The original file is kept unchanged as:"},
+    {6201, u"The original file could not be kept aside, so it is not replaced:"},
 };
 
 }  // namespace

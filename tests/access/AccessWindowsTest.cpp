@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "access/AccessTestSupport.h"
 #include "access/GridModel.h"
@@ -526,4 +528,41 @@ TEST_F(AccessWindows, SnmpOkRefusesDuplicatesWithRowPositions) {
     snmp.Btn_OKClick();
     EXPECT_EQ(messages.texts(), QStringList{"Error in rows 1 and 3!! Same IP Address, Version and OID used"});
     EXPECT_EQ(readFile(path(ProjectFile::SNMP_Manager)), QByteArray(kSnmpRows));
+}
+
+TEST_F(AccessWindows, OkOverAnUnreadableFileKeepsTheOriginalBesideIt) {
+    writeParGen(230, "Fixed");
+    TFLoRa_Set_Access lora(program, texts, messages, rowBuffer);
+    TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
+    struct Case {
+        AccessTableDialog* window;
+        ProjectFile file;
+        std::function<void()> show;
+    };
+    const Case cases[] = {{&lora, ProjectFile::LoRaWAN_SetAccess, [&] { lora.FormShow(); }},
+                          {&snmp, ProjectFile::SNMP_Manager, [&] { snmp.FormShow(); }}};
+    const QByteArray broken = "<Table>\n  <row Enable=\"Y\" IP_Address=\"10.0.0.1\">\n</Table>";
+    for (const Case& c : cases) {
+        const QString file = path(c.file);
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(writeFile(file, broken));
+        messages.clear();
+        // Shown twice (the user looks, cancels, comes back): one copy, named in both messages.
+        for (int showing = 0; showing < 2; ++showing) c.show();
+        const QStringList kept = QDir(program.configurationFolder)
+                                     .entryList({QFileInfo(file).fileName() + ".unreadable-*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+        const QString copy = QDir(program.configurationFolder).filePath(kept.front());
+        EXPECT_EQ(readFile(copy), broken);
+        ASSERT_EQ(messages.entries.size(), 2u);
+        for (const auto& entry : messages.entries) {
+            EXPECT_EQ(entry.kind, "error");
+            EXPECT_TRUE(entry.text.startsWith(file + ": line 3, column ")) << entry.text.toStdString();
+            EXPECT_TRUE(entry.text.endsWith("The original file is kept unchanged as:\n" + copy))
+                << entry.text.toStdString();
+        }
+        c.window->Btn_OKClick();
+        EXPECT_NE(readFile(file), broken);  // the user's OK replaced it ...
+        EXPECT_EQ(readFile(copy), broken);  // ... and the original is still there
+    }
 }

@@ -6,6 +6,7 @@
 // with the system's reason while everything that was there stays byte-identical.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -305,6 +306,59 @@ TEST_P(WriteFault, OldFilesKeptAndReasonGiven) {
         }
     }
 }
+
+// A folder the user cannot write, holding files the user can write: every file is still replaced
+// (in place, since no temporary file can be made beside it). Run as an ordinary user; as root the
+// sandbox is handed to "nobody" and the command runs as that user.
+class ReadOnlyFolder : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReadOnlyFolder, WritableFilesAreStillReplaced) {
+    const Written& w = kWritten[GetParam()];
+    Sandbox s;
+    const QString folder = s.path(QLatin1String(w.folder));
+    for (const QString& name : w.files) writeFile(folder + u'/' + name, "old " + name.toUtf8());
+    // The job is written only after the banks; they must be writable too.
+    for (const char* bank : {"bank1.bin", "bank2.bin"}) writeFile(s.conf + "/bin/" + bank, "old");
+
+    Command command = w.command(s, Fault::FolderIsFile);
+    if (::geteuid() == 0) {
+        QProcess chown;
+        chown.start(QStringLiteral("chown"),
+                    {QStringLiteral("-R"), QStringLiteral("65534:65534"), s.dir.path()});
+        ASSERT_TRUE(chown.waitForFinished(30000) && chown.exitCode() == 0) << "chown failed";
+        // "nobody", keeping only the right to send echo requests (the update pings 127.0.0.1).
+        command.arguments.prepend(command.program);
+        command.arguments =
+            QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                        QStringLiteral("--clear-groups"), QStringLiteral("--inh-caps=+net_raw"),
+                        QStringLiteral("--ambient-caps=+net_raw")} +
+            command.arguments;
+        command.program = QStringLiteral("setpriv");
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const Snapshot before = snapshot(folder);
+    const ProcessRun result = runProcess(command, s.home);
+    const Snapshot after = snapshot(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (result.exitCode == kUpdateUnusableAddress && QLatin1String(w.name) == QLatin1String("Job")) {
+        GTEST_SKIP()
+            << "127.0.0.1 cannot be pinged by this user here, so the update never reaches its job file: "
+            << result.err.toStdString();
+    }
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(after.keys(), before.keys()) << "no file added or lost";
+    for (const QString& name : w.files) {
+        EXPECT_NE(after.value(name), before.value(name)) << name.toStdString() << " was not replaced";
+        EXPECT_FALSE(after.value(name).isEmpty()) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, ReadOnlyFolder,
+                         ::testing::Range(0, static_cast<int>(std::size(kWritten))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kWritten[info.param].name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryWrittenFile, WriteFault,
                          ::testing::Combine(::testing::Values(Fault::FolderIsFile, Fault::SizeLimit,

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +188,14 @@ TEST_F(ParGenWindow, BrokenFileIsReportedAndReplacedOnlyOnOk) {
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(loadParGen(path()).status, xml::LoadStatus::Loaded);
     EXPECT_EQ(editorValues(loadParGen(path())), defaultParGenRecord());
+    // The user's unreadable original survives the OK, once, named in the message.
+    const QFileInfo file(path());
+    const QStringList kept = file.dir().entryList({file.fileName() + ".unreadable-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+    const QString copy = file.dir().filePath(kept.front());
+    EXPECT_EQ(readAll(copy), broken);
+    EXPECT_TRUE(message.endsWith("The original file is kept unchanged as:\n" + copy))
+        << message.toStdString();
 }
 
 TEST_F(ParGenWindow, SaveThenLoadReproducesEveryField) {

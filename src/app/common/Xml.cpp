@@ -1,5 +1,7 @@
 #include "app/common/Xml.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -138,8 +140,49 @@ std::optional<QString> save(const pugi::xml_document& doc, const QString& path) 
 
 namespace quorvel {
 
+KeptCopy keepUnreadableCopy(const QString& path) {
+    QFile original(path);
+    if (!original.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("%1: %2").arg(path, original.errorString())};
+    const QByteArray bytes = original.readAll();
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    const QString prefix = info.fileName() + QStringLiteral(".unreadable-");
+    for (const QFileInfo& earlier :
+         dir.entryInfoList({prefix + u'*'}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        QFile copy(earlier.filePath());
+        if (earlier.size() == bytes.size() && copy.open(QIODevice::ReadOnly) && copy.readAll() == bytes) {
+            return {earlier.filePath(), {}};
+        }
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = dir.filePath(prefix + stamp);
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = dir.filePath(prefix + stamp + u'-' + QString::number(n));
+    if (const std::optional<QString> failure = writeFileAtomically(target, bytes)) return {{}, *failure};
+    return {target, {}};
+}
+
+KeptCopy UnreadableOriginal::loaded(const QString& path, bool failed) {
+    uncopied_.clear();
+    if (!failed) return {};
+    KeptCopy copy = keepUnreadableCopy(path);
+    if (!copy.kept()) uncopied_ = path;
+    return copy;
+}
+
+std::optional<QString> UnreadableOriginal::beforeSave() {
+    if (uncopied_.isEmpty()) return std::nullopt;
+    const KeptCopy copy = keepUnreadableCopy(uncopied_);
+    if (!copy.kept()) return copy.failure;
+    uncopied_.clear();
+    return std::nullopt;
+}
+
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
+    // A writable file in a folder the user cannot write is still replaced, written in place.
+    file.setDirectWriteFallback(true);
     // Unbuffered: a short write (disk full, file-size limit) shows in write()'s result instead of
     // being lost in a buffer flushed at commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -67,6 +67,35 @@ void appendAttribute(pugi::xml_node element, const char* name, const QString& va
 }  // namespace quorvel::xml
 
 namespace quorvel {
+
+// A file that could not be read is copied beside itself ("<name>.unreadable-<date>-<time>") before
+// anything is saved over it, so the user's original is never lost. An identical copy made
+// earlier is reused instead of adding another.
+struct KeptCopy {
+    QString path;     // the copy, when one exists
+    QString failure;  // why no copy could be made
+    [[nodiscard]] bool kept() const { return !path.isEmpty(); }
+    // For the load message: `keptText` and the copy's path, or `notKeptText` and the failure.
+    [[nodiscard]] QString sentence(const QString& keptText, const QString& notKeptText) const {
+        return kept() ? keptText + u'\n' + path : notKeptText + u'\n' + failure;
+    }
+};
+[[nodiscard]] KeptCopy keepUnreadableCopy(const QString& path);
+
+// What an editor remembers of a file it could not read: the save over it may go ahead only once a
+// copy of the original exists.
+class UnreadableOriginal final {
+public:
+    // After a load: `failed` says whether the file could not be read; then a copy is kept.
+    KeptCopy loaded(const QString& path, bool failed);
+    // Before saving: nullopt when the save may go ahead, else why the original could not be kept
+    // (a copy is tried again first).
+    [[nodiscard]] std::optional<QString> beforeSave();
+
+private:
+    QString uncopied_;  // a file that failed to read and has no copy yet
+};
+
 // Writes bytes over `path` atomically (QSaveFile). Returns the system's reason on failure.
 [[nodiscard]] std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& data);
 }  // namespace quorvel
