@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "access/SnmpManagerTable.h"
-#include "access/USNMPManagerAccess.h"
-#include "app/common/Platform.h"
+#include "access/ui/USNMPManagerAccess.h"
+#include "base/Platform.h"
 #include "text/StringTable.h"
 
 namespace {

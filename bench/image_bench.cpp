@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <pugixml.hpp>
 
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 #include "image/ConfigCheck.h"
 #include "image/Image.h"
 

@@ -1,8 +1,8 @@
 #include "access/AccessGrid.h"
 
-#include "app/common/Conversions.h"
-#include "app/common/Platform.h"
-#include "app/common/Xml.h"
+#include "base/Conversions.h"
+#include "base/Platform.h"
+#include "base/Xml.h"
 #include "text/StringTable.h"
 
 namespace quorvel {

@@ -11,7 +11,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #include "access/LoRaAccessTable.h"
 
-#include "app/common/Conversions.h"
+#include "base/Conversions.h"
 #include "pargen/ParGenRecord.h"
 #include "text/StringTable.h"
 

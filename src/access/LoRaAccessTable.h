@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "access/AccessGrid.h"
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 
 namespace quorvel {
 

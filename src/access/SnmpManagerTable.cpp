@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "app/common/Conversions.h"
+#include "base/Conversions.h"
 #include "text/StringTable.h"
 
 namespace quorvel {

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/Identity.h"
+#include "shell/Identity.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "app/common/Platform.h"
+#include "base/Platform.h"
 
 class QLabel;
 

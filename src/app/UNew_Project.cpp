@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/common/Conversions.h"
-#include "app/common/TitleBand.h"
+#include "base/Conversions.h"
+#include "ui/TitleBand.h"
 
 namespace quorvel {
 

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "app/Program.h"
-#include "app/common/Platform.h"
+#include "shell/Program.h"
+#include "base/Platform.h"
 #include "text/StringTable.h"
 
 class QLabel;

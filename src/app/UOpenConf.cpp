@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/common/TitleBand.h"
+#include "ui/TitleBand.h"
 
 namespace quorvel {
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "app/Program.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
 
 class QLabel;

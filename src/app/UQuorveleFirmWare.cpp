@@ -10,20 +10,20 @@
 #include <QStyle>
 #include <functional>
 
-#include "access/ULoRa_Set_Access.h"
-#include "access/USNMPManagerAccess.h"
-#include "app/Identity.h"
-#include "app/Settings.h"
+#include "access/ui/ULoRa_Set_Access.h"
+#include "access/ui/USNMPManagerAccess.h"
+#include "shell/Identity.h"
+#include "shell/Settings.h"
 #include "app/UAbout.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
-#include "app/VersionCheck.h"
-#include "app/common/Conversions.h"
-#include "pargen/UParGen.h"
+#include "shell/VersionCheck.h"
+#include "base/Conversions.h"
+#include "pargen/ui/UParGen.h"
 #include "update/DeviceUpdate.h"
-#include "update/UBoot.h"
-#include "update/UpdaterProgress.h"
+#include "update/ui/UBoot.h"
+#include "update/ui/UpdaterProgress.h"
 
 namespace quorvel {
 

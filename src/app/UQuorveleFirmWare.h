@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/Program.h"
-#include "app/common/Platform.h"
+#include "shell/Program.h"
+#include "base/Platform.h"
 #include "text/StringTable.h"
 
 class QLabel;

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/VersionCheck.h"
-#include "app/common/TitleBand.h"
+#include "shell/VersionCheck.h"
+#include "ui/TitleBand.h"
 
 namespace quorvel {
 

@@ -9,8 +9,8 @@
 #include <array>
 #include <functional>
 
-#include "app/Program.h"
-#include "app/common/Platform.h"
+#include "shell/Program.h"
+#include "base/Platform.h"
 #include "text/StringTable.h"
 
 class QCheckBox;

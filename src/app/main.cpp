@@ -4,13 +4,13 @@
 
 #include <QApplication>
 
-#include "app/NetHttpGet.h"
-#include "app/Program.h"
+#include "platform/NetHttpGet.h"
+#include "shell/Program.h"
 #include "app/UQuorveleFirmWare.h"
-#include "app/common/QtPlatform.h"
+#include "ui/QtPlatform.h"
 #include "text/StringTable.h"
-#include "update/IcmpEcho.h"
-#include "update/PosixLauncher.h"
+#include "platform/IcmpEcho.h"
+#include "platform/PosixLauncher.h"
 
 int main(int argc, char** argv) {
     // A file-size limit must end a write with an error the program reports, not kill it.

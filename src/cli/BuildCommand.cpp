@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTextStream>
 
-#include "app/Settings.h"
+#include "shell/Settings.h"
 #include "cli/Commands.h"
 #include "image/ConfigCheck.h"
 #include "image/Image.h"

@@ -8,7 +8,7 @@
 
 #include "access/LoRaAccessTable.h"
 #include "access/SnmpManagerTable.h"
-#include "app/Settings.h"
+#include "shell/Settings.h"
 #include "cli/Commands.h"
 #include "image/ConfigCheck.h"
 #include "pargen/ParGenCheck.h"

@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/Program.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
 
 namespace quorvel::cli {

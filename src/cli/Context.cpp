@@ -1,6 +1,6 @@
 #include <QFileInfo>
 
-#include "app/Settings.h"
+#include "shell/Settings.h"
 #include "cli/Commands.h"
 
 namespace quorvel::cli {

@@ -6,12 +6,12 @@
 #include <QTextStream>
 #include <cstring>
 
-#include "app/Settings.h"
+#include "shell/Settings.h"
 #include "cli/Commands.h"
 #include "text/StringTable.h"
 #include "update/DeviceUpdate.h"
-#include "update/IcmpEcho.h"
-#include "update/PosixLauncher.h"
+#include "platform/IcmpEcho.h"
+#include "platform/PosixLauncher.h"
 #include "update/Reachability.h"
 #include "update/UpdateJob.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/common/Conversions.h"
+#include "base/Conversions.h"
 #include "image/Image.h"
 
 namespace quorvel {

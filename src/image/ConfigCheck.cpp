@@ -1,6 +1,6 @@
 #include "image/ConfigCheck.h"
 
-#include "app/common/Conversions.h"
+#include "base/Conversions.h"
 #include "image/Image.h"
 
 namespace quorvel {

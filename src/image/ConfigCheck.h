@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 
 namespace quorvel {
 

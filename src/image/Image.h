@@ -23,7 +23,7 @@
 #include <optional>
 #include <pugixml.hpp>
 
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 #include "image/ImageLayout.h"
 #include "image/StringPool.h"
 

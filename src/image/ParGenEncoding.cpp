@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "app/common/Conversions.h"
+#include "base/Conversions.h"
 #include "image/Image.h"
 
 namespace quorvel {

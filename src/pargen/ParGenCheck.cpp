@@ -1,6 +1,6 @@
 #include "pargen/ParGenCheck.h"
 
-#include "app/common/Conversions.h"
+#include "base/Conversions.h"
 #include "pargen/LoRaRegions.h"
 
 namespace quorvel {

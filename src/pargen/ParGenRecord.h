@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 
 namespace quorvel {
 

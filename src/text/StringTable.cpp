@@ -6,7 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "app/common/Conversions.h"
+#include "base/Conversions.h"
 #include "text/DefaultTexts.h"
 
 namespace quorvel {

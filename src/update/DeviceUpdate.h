@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/Program.h"
+#include "shell/Program.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "text/StringTable.h"
-#include "update/IcmpEcho.h"
+#include "platform/IcmpEcho.h"
 
 namespace quorvel {
 

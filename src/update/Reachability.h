@@ -7,7 +7,7 @@
 #include <chrono>
 #include <functional>
 
-#include "app/common/Platform.h"
+#include "base/Platform.h"
 
 namespace quorvel {
 

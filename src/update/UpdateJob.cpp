@@ -5,8 +5,8 @@
 #include <array>
 #include <span>
 
-#include "app/Identity.h"
-#include "app/common/Xml.h"
+#include "shell/Identity.h"
+#include "base/Xml.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <pugixml.hpp>
 
-#include "app/Program.h"
+#include "shell/Program.h"
 
 namespace quorvel {
 

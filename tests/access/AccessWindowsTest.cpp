@@ -17,10 +17,10 @@
 #include <functional>
 
 #include "access/AccessTestSupport.h"
-#include "access/GridModel.h"
-#include "access/GridView.h"
-#include "access/ULoRa_Set_Access.h"
-#include "access/USNMPManagerAccess.h"
+#include "access/ui/GridModel.h"
+#include "access/ui/GridView.h"
+#include "access/ui/ULoRa_Set_Access.h"
+#include "access/ui/USNMPManagerAccess.h"
 #include "support/Fakes.h"
 
 using namespace quorvel;

@@ -11,13 +11,13 @@
 #include <QTimer>
 
 #include "access/AccessTestSupport.h"
-#include "access/GridView.h"
-#include "access/ULoRa_Set_Access.h"
-#include "access/USNMPManagerAccess.h"
+#include "access/ui/GridView.h"
+#include "access/ui/ULoRa_Set_Access.h"
+#include "access/ui/USNMPManagerAccess.h"
 #include "app/UQuorveleFirmWare.h"
-#include "pargen/UParGen.h"
+#include "pargen/ui/UParGen.h"
 #include "support/Fakes.h"
-#include "update/UBoot.h"
+#include "update/ui/UBoot.h"
 
 using namespace quorvel;
 using quorvel::test::writeFile;

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/Settings.h"
+#include "shell/Settings.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UQuorveleFirmWare.h"

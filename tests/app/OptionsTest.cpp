@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/Identity.h"
-#include "app/Settings.h"
+#include "shell/Identity.h"
+#include "shell/Settings.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UQuorveleFirmWare.h"

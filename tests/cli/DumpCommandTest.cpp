@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 #include "cli/CliTestSupport.h"
 
 using namespace quorvel;

@@ -13,8 +13,8 @@
 
 #include "access/LoRaAccessTable.h"
 #include "access/SnmpManagerTable.h"
-#include "app/Program.h"
-#include "app/Settings.h"
+#include "shell/Program.h"
+#include "shell/Settings.h"
 #include "image/ConfigCheck.h"
 #include "image/Image.h"
 #include "image/ImageDump.h"

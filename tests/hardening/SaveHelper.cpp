@@ -12,8 +12,8 @@
 
 #include "access/LoRaAccessTable.h"
 #include "access/SnmpManagerTable.h"
-#include "app/Program.h"
-#include "app/Settings.h"
+#include "shell/Program.h"
+#include "shell/Settings.h"
 #include "pargen/ParGenRecord.h"
 
 using namespace quorvel;

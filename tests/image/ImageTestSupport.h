@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 #include "image/Image.h"
 
 namespace quorvel::test {

@@ -22,9 +22,9 @@
 #include <QTest>
 #include <memory>
 
-#include "pargen/CollapsiblePanel.h"
+#include "pargen/ui/CollapsiblePanel.h"
 #include "pargen/ParGenRecord.h"
-#include "pargen/UParGen.h"
+#include "pargen/ui/UParGen.h"
 #include "support/Fakes.h"
 
 using namespace quorvel;

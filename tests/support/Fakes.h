@@ -6,7 +6,7 @@
 #include <deque>
 #include <functional>
 
-#include "app/common/Platform.h"
+#include "base/Platform.h"
 
 namespace quorvel::test {
 

@@ -16,11 +16,11 @@
 #include <QWindowStateChangeEvent>
 
 #include "UpdateTestSupport.h"
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 #include "support/Fakes.h"
-#include "update/IcmpEcho.h"
-#include "update/PosixLauncher.h"
-#include "update/UBoot.h"
+#include "platform/IcmpEcho.h"
+#include "platform/PosixLauncher.h"
+#include "update/ui/UBoot.h"
 
 namespace quorvel {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "UpdateTestSupport.h"
 #include "text/StringTable.h"
-#include "update/IcmpEcho.h"
+#include "platform/IcmpEcho.h"
 #include "update/Reachability.h"
 
 namespace quorvel {

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "UpdateTestSupport.h"
-#include "update/PosixLauncher.h"
+#include "platform/PosixLauncher.h"
 
 namespace quorvel {
 namespace {

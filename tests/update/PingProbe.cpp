@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "text/StringTable.h"
-#include "update/IcmpEcho.h"
+#include "platform/IcmpEcho.h"
 #include "update/Reachability.h"
 
 int main(int argc, char** argv) {

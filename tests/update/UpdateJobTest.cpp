@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "UpdateTestSupport.h"
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 #include "update/UpdateJob.h"
 
 namespace quorvel {

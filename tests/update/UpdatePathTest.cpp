@@ -11,13 +11,13 @@
 #include <QTimer>
 
 #include "UpdateTestSupport.h"
-#include "app/Settings.h"
+#include "shell/Settings.h"
 #include "app/UQuorveleFirmWare.h"
-#include "app/common/Xml.h"
+#include "base/Xml.h"
 #include "support/Fakes.h"
-#include "update/IcmpEcho.h"
-#include "update/PosixLauncher.h"
-#include "update/UBoot.h"
+#include "platform/IcmpEcho.h"
+#include "platform/PosixLauncher.h"
+#include "update/ui/UBoot.h"
 
 namespace quorvel {
 namespace {

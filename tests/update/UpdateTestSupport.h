@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "app/Program.h"
+#include "shell/Program.h"
 
 namespace quorvel::test {
 

@@ -1,0 +1,87 @@
+#include "access/ui/GridModel.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace quorvel {
+
+GridModel::GridModel(GridTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
+
+void GridModel::setHeaderTexts(const QStringList& titles, const QStringList& hints) {
+    titles_ = titles;
+    hints_ = hints;
+    emit headerDataChanged(Qt::Horizontal, 0, table_.columnCount() - 1);
+}
+
+QString GridModel::cellHint(int row, int column) const {
+    if (row != 0 || column < 1 || column > hints_.size()) return {};
+    return hints_[column - 1];
+}
+
+void GridModel::cellsChanged() {
+    if (rowCount() == 0) return;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void GridModel::rowsReset() {
+    beginResetModel();
+    endResetModel();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : table_.dataRowCount();
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : table_.columnCount();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int row = index.row() + 1;
+    const int col = index.column();
+    const CellKind kind = table_.column(col).kind;
+    switch (role) {
+        case Qt::DisplayRole:
+            if (kind == CellKind::Check) return {};  // the delegate draws the box
+            [[fallthrough]];
+        case Qt::EditRole:
+            return col == 0 ? table_.numberText(row) : table_.cell(row, col);
+        case Qt::TextAlignmentRole:
+            if (col == 0) return QVariant::fromValue(Qt::AlignCenter);
+            return {};
+        case Qt::BackgroundRole:
+            // Column N looks like the fixed header.
+            if (col == 0) return QBrush(QColor(236, 236, 236));
+            return {};
+        default:
+            return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || index.column() == 0) return false;
+    const QString text = value.toString();
+    if (table_.cell(index.row() + 1, index.column()) == text) return true;
+    table_.setCell(index.row() + 1, index.column(), text);
+    emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (index.column() == 0) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole && section < titles_.size()) return titles_[section];
+    if (role == Qt::ToolTipRole) {
+        const QString hint = cellHint(0, section);
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
+    return {};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,139 @@
+#include "access/ui/GridView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "access/ui/GridDelegate.h"
+#include "access/ui/GridModel.h"
+
+namespace quorvel {
+
+GridView::GridView(GridTable& table, const Program& program, QWidget* parent)
+    : QTableView(parent),
+      program_(program),
+      model_(new GridModel(table, this)),
+      delegate_(new GridDelegate(table, this)) {
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    for (int c = 0; c < table.columnCount(); ++c) setColumnWidth(c, table.column(c).width);
+
+    // A double-click on the header (its border included) fits a column only while the option
+    // asks for it, never by the header's own default.
+    disconnect(header, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(header, &QHeaderView::sectionDoubleClicked, this,
+            [this](int c) { Auto_Size_Header_Column(0, c); });
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
+            [this](int c) { Auto_Size_Header_Column(0, c); });
+}
+
+GridTable& GridView::table() const { return model_->table(); }
+
+void GridView::setHeaderTexts(const QStringList& titles, const QStringList& hints) {
+    model_->setHeaderTexts(titles, hints);
+    // Columns keep their set widths but never clip their title, nor the typical text of a
+    // column that names one (a full dotted address), whatever the font.
+    const QFontMetrics headerMetrics(horizontalHeader()->font());
+    for (int c = 0; c < titles.size() && c < model_->columnCount(); ++c) {
+        int needed = headerMetrics.horizontalAdvance(titles[c]) + 12;
+        if (const char* fit = table().column(c).fitText) {
+            needed = std::max(needed, fontMetrics().horizontalAdvance(QString::fromLatin1(fit)) + 12);
+        }
+        if (columnWidth(c) < needed) setColumnWidth(c, needed);
+    }
+}
+
+void GridView::setHeaderTexts(const StringTable& texts, QStringList& hints) {
+    const GridTable& grid = table();
+    QStringList titles;
+    hints.clear();
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        titles << texts[grid.column(c).titleText];
+        if (c > 0) hints << texts[grid.column(c).hintText];
+    }
+    setHeaderTexts(titles, hints);
+}
+
+void GridView::cellsChanged() { model_->cellsChanged(); }
+
+void GridView::rowsReset() { model_->rowsReset(); }
+
+int GridView::currentGridRow() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() + 1 : 1;
+}
+
+int GridView::currentGridColumn() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.column() : 1;
+}
+
+void GridView::selectCell(int row, int column) {
+    const QModelIndex index = model_->index(row - 1, column);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+void GridView::selectWholeRow(int row) {
+    const QModelIndex index = model_->index(row - 1, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void GridView::Jump_Next_Cell(int& key) {
+    if (!program_.enable_jump_field_tables || !isEnter(key)) return;
+    key = 0;
+    const int row = currentGridRow();
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    if (column < 1) return;
+    for (int c = column + 1; c < model_->columnCount(); ++c) {
+        if (!isColumnHidden(c)) return selectCell(row, c);
+    }
+    selectCell(row < table().dataRowCount() ? row + 1 : 1, 1);
+}
+
+void GridView::Auto_Size_Header_Column(int row, int column) {
+    if (!program_.Double_Click_Auto_Size || row != 0) return;
+    resizeColumnToContents(column);
+}
+
+QString GridView::GridHint(int row, int column) const { return model_->cellHint(row, column); }
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    int key = event->key();
+    // Enter in a cell's editor reaches here too; closing the editor walks on (closeEditor).
+    if (state() != EditingState) Jump_Next_Cell(key);
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    // Enter in a cell's editor commits the text and, with the option on, walks on as Enter does
+    // on a cell that is not being edited.
+    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+        int key = Qt::Key_Return;
+        Jump_Next_Cell(key);
+    }
+}
+
+}  // namespace quorvel

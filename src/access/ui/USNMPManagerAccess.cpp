@@ -1,0 +1,55 @@
+#include "access/ui/USNMPManagerAccess.h"
+
+#include <QLabel>
+#include <QShowEvent>
+
+#include "access/ui/GridView.h"
+
+namespace quorvel {
+
+TFSNMPManagerAccess::TFSNMPManagerAccess(Program& program, const StringTable& texts, Messages& messages,
+                                         QStringList& rowBuffer, QWidget* parent)
+    : AccessTableDialog(program, texts, messages, rowBuffer, 1, {6147, 6102, 6148}, QSize(1230, 337), parent),
+      table_(makeSnmpManagerTable()) {
+    setObjectName(QStringLiteral("TFSNMPManagerAccess"));
+    ACG_SNMP = new GridView(table_, program_, this);
+    ACG_SNMP->setObjectName(QStringLiteral("ACG_SNMP"));
+    ACG_SNMP->setGeometry(gridArea().adjusted(4, 4, -4, 0));
+    Set_Lang();
+}
+
+void TFSNMPManagerAccess::Set_Lang() {
+    setWindowTitle(texts_[6100]);
+    L_SW_Desc->setText(texts_[6101]);
+    setButtonTexts();
+    ACG_SNMP->setHeaderTexts(texts_, Hint_SNMP);
+}
+
+void TFSNMPManagerAccess::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFSNMPManagerAccess::FormShow() {
+    // 1. Reset; 2. the Position list; 3. the table file; 4. no row copied here yet.
+    table_.resetRows();
+    table_.setItems(snmp_manager::kPositionColumn, snmpPositionItems());
+    reportLoad(program_.file(ProjectFile::SNMP_Manager),
+               loadSnmpManager(program_.file(ProjectFile::SNMP_Manager), table_), 6191);
+    ACG_SNMP->rowsReset();
+    ACG_SNMP->selectCell(1, 1);
+    copyFlags_.clear();
+    if (ACG_SNMP->isVisible()) ACG_SNMP->setFocus();
+}
+
+bool TFSNMPManagerAccess::Controllo_dati() {
+    const CheckResult result = checkSnmpManager(table_, texts_);
+    if (!result.passed) messages_.error(result.message);
+    return result.passed;
+}
+
+std::optional<QString> TFSNMPManagerAccess::saveFile() {
+    return saveSnmpManager(program_.file(ProjectFile::SNMP_Manager), table_);
+}
+
+}  // namespace quorvel

@@ -1,9 +1,0 @@
-target_sources(quorvel-cli PRIVATE
-  cli/main.cpp
-  cli/Context.cpp
-  cli/TextsCommand.cpp
-  cli/CheckCommand.cpp
-  cli/BuildCommand.cpp
-  cli/DumpCommand.cpp
-  cli/UpdateCommand.cpp
-)

@@ -1,0 +1,27 @@
+// The version query: asks the maker's web server for the latest version of this software and
+// compares it with our own. Any failure counts as "no newer version" and shows nothing.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include "shell/Identity.h"
+#include "base/Platform.h"
+
+namespace quorvel {
+
+// Reads a version text such as "VER. 1.002": the part after the first blank (the whole text
+// without one), trimmed; its 1st, 3rd, 4th and 5th characters joined and read as an integer.
+// Texts shorter than five characters, or whose joined characters are no integer, give -1.
+[[nodiscard]] int Conv_Version(const QString& text);
+
+// The version query for this software code on `server` (scheme and host, no trailing slash).
+[[nodiscard]] QUrl versionQueryUrl(const QString& server = identity::kMakerServer);
+// The maker's download page for this device, opened when a newer version exists.
+[[nodiscard]] QUrl downloadPageUrl(const QString& server = identity::kMakerServer);
+
+// True when the server names a version newer than ours. No reply, an error status, the
+// "VER. 0.000" reply (no version known for this code) or a reply of another form: false.
+[[nodiscard]] bool Check_Version(HttpGet& http, const QString& server = identity::kMakerServer);
+
+}  // namespace quorvel
