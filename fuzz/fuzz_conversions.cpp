@@ -1,5 +1,5 @@
 // Integer texts, dotted addresses and object identifiers.
-#include "app/common/Conversions.h"
+#include "base/Conversions.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

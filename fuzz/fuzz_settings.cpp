@@ -1,6 +1,6 @@
 // The settings file Quorvel.xml: the loader, then a save of what it loaded that must read back.
-#include "app/Program.h"
-#include "app/Settings.h"
+#include "shell/Program.h"
+#include "shell/Settings.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace quorvel;
