@@ -430,7 +430,7 @@ TEST_F(AccessWindows, HeaderHintsCountHiddenColumnsAndDoubleClickFollowsTheOptio
               "Insert a description of the LoRaWAN Uplink Rule");
 
     up->table().setCell(1, 2, QString(60, u'8'));
-    up->cellsChanged();
+    up->gridModel()->cellsChanged();
     const QPoint onStartByte(header->sectionViewportPosition(2) + 10, header->height() / 2);
     for (const bool option : {false, true}) {
         program.Double_Click_Auto_Size = option;

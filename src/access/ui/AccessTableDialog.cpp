@@ -3,8 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "access/ui/GridView.h"
 #include "access/LoRaAccessTable.h"
+#include "access/ui/GridModel.h"
+#include "access/ui/GridView.h"
 #include "ui/TitleBand.h"
 
 namespace quorvel {
@@ -62,6 +63,10 @@ AccessTableDialog::AccessTableDialog(Program& program, const StringTable& texts,
     }
 }
 
+GridOptions AccessTableDialog::gridOptions() const {
+    return {&program_.enable_jump_field_tables, &program_.Double_Click_Auto_Size};
+}
+
 QRect AccessTableDialog::gridArea() const {
     const int bottom = height() - 2 * kButtonBottomMargin - kButtonHeight;
     return QRect(0, kTitleHeight, width(), bottom - kTitleHeight);
@@ -104,14 +109,12 @@ void AccessTableDialog::Btn_DelRowClick() {
     GridView* grid = activeGrid();
     const int row = grid->currentGridRow();
     if (!messages_.question(texts_[windowTexts_.deleteQuestion] + QString::number(row))) return;
-    Delete_Grid_Row(grid->table(), row);
-    grid->cellsChanged();
+    grid->gridModel()->deleteGridRow(row);
 }
 
 void AccessTableDialog::Btn_InsRowClick() {
     GridView* grid = activeGrid();
-    Insert_Grid_Row(grid->table(), grid->currentGridRow(), true);
-    grid->cellsChanged();
+    grid->gridModel()->insertGridRow(grid->currentGridRow());
 }
 
 void AccessTableDialog::Btn_CopyRowClick() {
@@ -122,11 +125,9 @@ void AccessTableDialog::Btn_CopyRowClick() {
 
 void AccessTableDialog::Btn_PasteRowClick() {
     GridView* grid = activeGrid();
-    const PasteResult result =
-        Paste_Grid_Row(grid->table(), grid->currentGridRow(), copyFlags_.copiedHere(activeGridIndex()),
-                       rowBuffer_, messages_, texts_);
+    const PasteResult result = grid->gridModel()->pasteGridRow(
+        grid->currentGridRow(), copyFlags_.copiedHere(activeGridIndex()), rowBuffer_, messages_, texts_);
     if (const int text = pasteRefusalText(result)) messages_.error(texts_[text]);
-    if (result == PasteResult::Pasted) grid->cellsChanged();
 }
 
 }  // namespace quorvel

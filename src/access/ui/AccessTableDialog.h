@@ -8,17 +8,16 @@
 #include <optional>
 
 #include "access/AccessGrid.h"
-#include "shell/Program.h"
+#include "access/ui/GridView.h"
 #include "base/Platform.h"
 #include "base/Xml.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
 
 class QLabel;
 class QPushButton;
 
 namespace quorvel {
-
-class GridView;
 
 class AccessTableDialog : public QDialog {
     Q_OBJECT
@@ -56,6 +55,8 @@ protected:
 
     // Button captions and hints, from the window's texts.
     void setButtonTexts();
+    // The grid options from the program's option flags.
+    [[nodiscard]] GridOptions gridOptions() const;
     // The area between the title band and the button band.
     [[nodiscard]] QRect gridArea() const;
     // Tells the user about a table file that could not be read completely; a file that could not

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -18,14 +19,31 @@ QString GridModel::cellHint(int row, int column) const {
     return hints_[column - 1];
 }
 
-void GridModel::cellsChanged() {
+void GridModel::rowsChangedFrom(int first) {
     if (rowCount() == 0) return;
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit dataChanged(index(std::clamp(first, 1, rowCount()) - 1, 0),
+                     index(rowCount() - 1, columnCount() - 1));
 }
 
-void GridModel::rowsReset() {
-    beginResetModel();
-    endResetModel();
+void GridModel::cellsChanged() { rowsChangedFrom(1); }
+
+void GridModel::insertGridRow(int row) {
+    Insert_Grid_Row(table_, row, true);
+    rowsChangedFrom(row);
+}
+
+void GridModel::deleteGridRow(int row) {
+    Delete_Grid_Row(table_, row);
+    rowsChangedFrom(row);
+}
+
+PasteResult GridModel::pasteGridRow(int row, bool copiedHere, const QStringList& rowBuffer,
+                                    Messages& messages, const StringTable& texts) {
+    const PasteResult result = Paste_Grid_Row(table_, row, copiedHere, rowBuffer, messages, texts);
+    if (result == PasteResult::Pasted && row >= 1 && row <= rowCount()) {
+        emit dataChanged(index(row - 1, 0), index(row - 1, columnCount() - 1));
+    }
+    return result;
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {

@@ -23,9 +23,28 @@ public:
     // nothing elsewhere. Rows and columns are the grid's, the header being row 0.
     [[nodiscard]] QString cellHint(int row, int column) const;
 
-    // Tell the views that the table changed: cell texts only, or also the number of rows.
+    // The row operations of the grids, applied to the table with the views told what changed.
+    // Rows keep their number (the table has a fixed number of rows): an insert or delete changes
+    // the texts of the rows from `row` to the end.
+    void insertGridRow(int row);
+    void deleteGridRow(int row);
+    [[nodiscard]] PasteResult pasteGridRow(int row, bool copiedHere, const QStringList& rowBuffer,
+                                           Messages& messages, const StringTable& texts);
+    // Cell texts changed by someone else (a test, a load into a table of the same size).
     void cellsChanged();
-    void rowsReset();
+
+    // While a Reset lives the views know the whole table is changing: rows, cells or both
+    // (a reset, a new number of rows, a load).
+    class Reset final {
+    public:
+        explicit Reset(GridModel& model) : model_(model) { model_.beginResetModel(); }
+        ~Reset() { model_.endResetModel(); }
+        Reset(const Reset&) = delete;
+        Reset& operator=(const Reset&) = delete;
+
+    private:
+        GridModel& model_;
+    };
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,6 +54,9 @@ public:
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // Rows `first`..end (grid numbering) changed their texts.
+    void rowsChangedFrom(int first);
+
     GridTable& table_;
     QStringList titles_;
     QStringList hints_;

@@ -9,9 +9,9 @@
 
 namespace quorvel {
 
-GridView::GridView(GridTable& table, const Program& program, QWidget* parent)
+GridView::GridView(GridTable& table, GridOptions options, QWidget* parent)
     : QTableView(parent),
-      program_(program),
+      options_(options),
       model_(new GridModel(table, this)),
       delegate_(new GridDelegate(table, this)) {
     setModel(model_);
@@ -71,10 +71,6 @@ void GridView::setHeaderTexts(const StringTable& texts, QStringList& hints) {
     setHeaderTexts(titles, hints);
 }
 
-void GridView::cellsChanged() { model_->cellsChanged(); }
-
-void GridView::rowsReset() { model_->rowsReset(); }
-
 int GridView::currentGridRow() const {
     const QModelIndex index = currentIndex();
     return index.isValid() ? index.row() + 1 : 1;
@@ -97,7 +93,7 @@ void GridView::selectWholeRow(int row) {
 }
 
 void GridView::Jump_Next_Cell(int& key) {
-    if (!program_.enable_jump_field_tables || !isEnter(key)) return;
+    if (!*options_.enterWalksCells || !isEnter(key)) return;
     key = 0;
     const int row = currentGridRow();
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
@@ -109,7 +105,7 @@ void GridView::Jump_Next_Cell(int& key) {
 }
 
 void GridView::Auto_Size_Header_Column(int row, int column) {
-    if (!program_.Double_Click_Auto_Size || row != 0) return;
+    if (!*options_.headerDoubleClickFits || row != 0) return;
     resizeColumnToContents(column);
 }
 

@@ -7,7 +7,6 @@
 #include <QTableView>
 
 #include "access/AccessGrid.h"
-#include "shell/Program.h"
 #include "text/StringTable.h"
 
 namespace quorvel {
@@ -15,10 +14,17 @@ namespace quorvel {
 class GridModel;
 class GridDelegate;
 
+// The two options of the Options window the grids follow. They are read at each use, so a change
+// made in Options holds for windows created before it.
+struct GridOptions {
+    const bool* enterWalksCells = nullptr;        // Enter moves to the next cell
+    const bool* headerDoubleClickFits = nullptr;  // double-click on a header cell fits the column
+};
+
 class GridView final : public QTableView {
     Q_OBJECT
 public:
-    GridView(GridTable& table, const Program& program, QWidget* parent = nullptr);
+    GridView(GridTable& table, GridOptions options, QWidget* parent = nullptr);
 
     [[nodiscard]] GridModel* gridModel() const { return model_; }
     [[nodiscard]] GridTable& table() const;
@@ -27,10 +33,6 @@ public:
     // Titles and hints of the table's columns from the string table; `hints` receives the hint
     // list (columns 1..C-1 in column order) the window keeps.
     void setHeaderTexts(const StringTable& texts, QStringList& hints);
-    // The table's cells changed (row operations, load) / its number of rows changed.
-    void cellsChanged();
-    void rowsReset();
-
     // The row of the selected cell (1 when nothing is selected) and selecting a cell.
     [[nodiscard]] int currentGridRow() const;
     [[nodiscard]] int currentGridColumn() const;
@@ -54,7 +56,7 @@ protected:
 private:
     [[nodiscard]] bool isEnter(int key) const { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-    const Program& program_;
+    GridOptions options_;
     GridModel* model_;
     GridDelegate* delegate_;
 };

@@ -5,19 +5,20 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
 
 namespace quorvel {
 
 namespace {
 
-QWidget* makeTab(QTabWidget* pages, const char* name, GridView*& grid, GridTable& table,
-                 const Program& program, const char* gridName) {
+QWidget* makeTab(QTabWidget* pages, const char* name, GridView*& grid, GridTable& table, GridOptions options,
+                 const char* gridName) {
     auto* tab = new QWidget(pages);
     tab->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    grid = new GridView(table, program, tab);
+    grid = new GridView(table, options, tab);
     grid->setObjectName(QString::fromLatin1(gridName));
     layout->addWidget(grid);
     pages->addTab(tab, QString());
@@ -36,9 +37,9 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(Program& program, const StringTable& texts,
     PC_LoRa->setObjectName(QStringLiteral("PC_LoRa"));
     PC_LoRa->setGeometry(gridArea().adjusted(4, 4, -4, 0));
     TS_LoRa_Uplink =
-        makeTab(PC_LoRa, "TS_LoRa_Uplink", ACG_LoRa_Uplink, uplink_, program_, "ACG_LoRa_Uplink");
-    TS_LoRa_Downlink =
-        makeTab(PC_LoRa, "TS_LoRa_Downlink", ACG_LoRa_Downlink, downlink_, program_, "ACG_LoRa_Downlink");
+        makeTab(PC_LoRa, "TS_LoRa_Uplink", ACG_LoRa_Uplink, uplink_, gridOptions(), "ACG_LoRa_Uplink");
+    TS_LoRa_Downlink = makeTab(PC_LoRa, "TS_LoRa_Downlink", ACG_LoRa_Downlink, downlink_, gridOptions(),
+                               "ACG_LoRa_Downlink");
     for (GridView* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
         connect(grid, &GridView::clicked, this,
                 [this, grid](const QModelIndex& index) { ClickCell(grid, index.row() + 1, index.column()); });
@@ -62,32 +63,36 @@ void TFLoRa_Set_Access::showEvent(QShowEvent* event) {
 }
 
 void TFLoRa_Set_Access::FormShow() {
-    // 1. Reset both grids; 2. uplink in front, no limit and a fixed port until read.
-    uplink_.resetRows();
-    downlink_.resetRows();
-    PC_LoRa->setCurrentIndex(kUplink);
-    MaxPayloadSize = 0;
-    FPortFixed = true;
-    // 3. Payload size and port mode from the general parameters.
+    // 3. Payload size and port mode from the general parameters (reported below, once the
+    //    views know the new row count: a message box lets them repaint).
     const LoRaPayloadSettings settings = readLoRaPayloadSettings(program_.file(ProjectFile::ParGen));
+    {
+        GridModel::Reset up(*ACG_LoRa_Uplink->gridModel());
+        GridModel::Reset down(*ACG_LoRa_Downlink->gridModel());
+        // 1. Reset both grids; 2. uplink in front, no limit and a fixed port until read.
+        uplink_.resetRows();
+        downlink_.resetRows();
+        PC_LoRa->setCurrentIndex(kUplink);
+        MaxPayloadSize = settings.MaxPayloadSize;
+        FPortFixed = settings.FPortFixed;
+        // 4. Port columns and capacity for the port mode (every row reset again).
+        uplink_.setDataRowCount(loRaDataRows(FPortFixed));
+        downlink_.setDataRowCount(loRaDataRows(FPortFixed));
+        ACG_LoRa_Uplink->setColumnHidden(lora_access::kUplinkPortColumn, FPortFixed);
+        ACG_LoRa_Downlink->setColumnHidden(lora_access::kDownlinkPortColumn, FPortFixed);
+    }
     if (settings.error) messages_.error(settings.error->message());
-    MaxPayloadSize = settings.MaxPayloadSize;
-    FPortFixed = settings.FPortFixed;
-    // 4. Port columns and capacity for the port mode (every row reset again).
-    uplink_.setDataRowCount(loRaDataRows(FPortFixed));
-    downlink_.setDataRowCount(loRaDataRows(FPortFixed));
-    ACG_LoRa_Uplink->setColumnHidden(lora_access::kUplinkPortColumn, FPortFixed);
-    ACG_LoRa_Downlink->setColumnHidden(lora_access::kDownlinkPortColumn, FPortFixed);
-    // The views learn the new row count before any message box lets them repaint.
-    ACG_LoRa_Uplink->rowsReset();
-    ACG_LoRa_Downlink->rowsReset();
     // 5. Without a payload size no uplink can be accepted.
     if (MaxPayloadSize == 0) messages_.warning(texts_[1242]);
     // 6. The table file.
-    reportLoad(program_.file(ProjectFile::LoRaWAN_SetAccess),
-               loadLoRaAccess(program_.file(ProjectFile::LoRaWAN_SetAccess), uplink_, downlink_), 1256);
-    ACG_LoRa_Uplink->rowsReset();
-    ACG_LoRa_Downlink->rowsReset();
+    const QString& file = program_.file(ProjectFile::LoRaWAN_SetAccess);
+    TableLoad load;
+    {
+        GridModel::Reset up(*ACG_LoRa_Uplink->gridModel());
+        GridModel::Reset down(*ACG_LoRa_Downlink->gridModel());
+        load = loadLoRaAccess(file, uplink_, downlink_);
+    }
+    reportLoad(file, load, 1256);
     for (GridView* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) grid->selectCell(1, 1);
     // 7. Rows copied before this showing cannot be pasted.
     copyFlags_.clear();

@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-#include "access/ui/AccessTableDialog.h"
 #include "access/LoRaAccessTable.h"
+#include "access/ui/AccessTableDialog.h"
 
 class QTabWidget;
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
 
 namespace quorvel {
@@ -12,7 +13,7 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Program& program, const StringTable& te
     : AccessTableDialog(program, texts, messages, rowBuffer, 1, {6147, 6102, 6148}, QSize(1230, 337), parent),
       table_(makeSnmpManagerTable()) {
     setObjectName(QStringLiteral("TFSNMPManagerAccess"));
-    ACG_SNMP = new GridView(table_, program_, this);
+    ACG_SNMP = new GridView(table_, gridOptions(), this);
     ACG_SNMP->setObjectName(QStringLiteral("ACG_SNMP"));
     ACG_SNMP->setGeometry(gridArea().adjusted(4, 4, -4, 0));
     Set_Lang();
@@ -32,11 +33,15 @@ void TFSNMPManagerAccess::showEvent(QShowEvent* event) {
 
 void TFSNMPManagerAccess::FormShow() {
     // 1. Reset; 2. the Position list; 3. the table file; 4. no row copied here yet.
-    table_.resetRows();
-    table_.setItems(snmp_manager::kPositionColumn, snmpPositionItems());
-    reportLoad(program_.file(ProjectFile::SNMP_Manager),
-               loadSnmpManager(program_.file(ProjectFile::SNMP_Manager), table_), 6191);
-    ACG_SNMP->rowsReset();
+    const QString& file = program_.file(ProjectFile::SNMP_Manager);
+    TableLoad load;
+    {
+        GridModel::Reset reset(*ACG_SNMP->gridModel());
+        table_.resetRows();
+        table_.setItems(snmp_manager::kPositionColumn, snmpPositionItems());
+        load = loadSnmpManager(file, table_);
+    }
+    reportLoad(file, load, 6191);
     ACG_SNMP->selectCell(1, 1);
     copyFlags_.clear();
     if (ACG_SNMP->isVisible()) ACG_SNMP->setFocus();

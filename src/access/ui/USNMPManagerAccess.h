@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-#include "access/ui/AccessTableDialog.h"
 #include "access/SnmpManagerTable.h"
+#include "access/ui/AccessTableDialog.h"
 
 namespace quorvel {
 
