@@ -26,20 +26,6 @@ constexpr int kSlotPitch = 52;
 const QString kDefaultFlag = QStringLiteral("DefaultFlag.bmp");
 const QString kLanguageSuffix = QStringLiteral(".lng");
 
-template <typename W>
-W* makeChild(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* button = makeChild<QPushButton>(parent, name, geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Number of language pages: six languages to a page.
 int pageCount(const QStringList& languages) { return (static_cast<int>(languages.size()) + 5) / 6; }
 
@@ -117,9 +103,10 @@ void TFSoftOptions::layOut() {
         connect(box, &QCheckBox::toggled, this, &TFSoftOptions::Update_CheckBox);
     }
 
-    Btn_OK =
-        makeButton(this, "Btn_OK", QRect(kClientWidth - 16 - 110 - 8 - 110, kClientHeight - 36, 110, 28));
-    Btn_Cancel = makeButton(this, "Btn_Cancel", QRect(kClientWidth - 16 - 110, kClientHeight - 36, 110, 28));
+    Btn_OK = makeDialogButton(
+        this, "Btn_OK", QPoint(kClientWidth - 16 - 2 * kDialogButtonSize.width() - 8, kClientHeight - 36));
+    Btn_Cancel = makeDialogButton(this, "Btn_Cancel",
+                                  QPoint(kClientWidth - 16 - kDialogButtonSize.width(), kClientHeight - 36));
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

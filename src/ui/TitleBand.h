@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include "ui/Widgets.h"
+
 namespace quorvel {
 
 struct TitleBand {
@@ -13,6 +15,6 @@ struct TitleBand {
 
 // Creates the two labels at the top left of `parent` (code at 16,8; description at 16,42) and a
 // white band `height` pixels high behind them across `width` pixels.
-TitleBand makeTitleBand(QWidget* parent, int width, int height = 69);
+TitleBand makeTitleBand(QWidget* parent, int width, int height = kTitleBandHeight);
 
 }  // namespace quorvel

@@ -7,13 +7,13 @@
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
 #include "ui/TitleBand.h"
+#include "ui/Widgets.h"
 
 namespace quorvel {
 
 namespace {
-constexpr int kTitleHeight = 69;
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
+constexpr int kButtonWidth = kDialogButtonSize.width();
+constexpr int kButtonHeight = kDialogButtonSize.height();
 constexpr int kButtonGap = 8;
 constexpr int kButtonLeft = 16;
 constexpr int kButtonBottomMargin = 8;
@@ -30,7 +30,7 @@ AccessTableDialog::AccessTableDialog(Program& program, const StringTable& texts,
       copyFlags_(grids),
       windowTexts_(windowTexts) {
     setFixedSize(clientSize);
-    const TitleBand title = makeTitleBand(this, clientSize.width(), kTitleHeight);
+    const TitleBand title = makeTitleBand(this, clientSize.width(), kTitleBandHeight);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
 
@@ -50,10 +50,7 @@ AccessTableDialog::AccessTableDialog(Program& program, const StringTable& texts,
     const int top = clientSize.height() - kButtonBottomMargin - kButtonHeight;
     int left = kButtonLeft;
     for (const ButtonSpec& entry : buttons) {
-        entry.button = new QPushButton(this);
-        entry.button->setObjectName(QString::fromLatin1(entry.name));
-        entry.button->setGeometry(left, top, kButtonWidth, kButtonHeight);
-        entry.button->setAutoDefault(false);
+        entry.button = makeDialogButton(this, entry.name, QPoint(left, top));
         if (entry.handler) {
             connect(entry.button, &QPushButton::clicked, this, entry.handler);
         } else {
@@ -69,7 +66,7 @@ GridOptions AccessTableDialog::gridOptions() const {
 
 QRect AccessTableDialog::gridArea() const {
     const int bottom = height() - 2 * kButtonBottomMargin - kButtonHeight;
-    return QRect(0, kTitleHeight, width(), bottom - kTitleHeight);
+    return QRect(0, kTitleBandHeight, width(), bottom - kTitleBandHeight);
 }
 
 void AccessTableDialog::setButtonTexts() {
