@@ -19,7 +19,7 @@ constexpr int kButtonLeft = 16;
 constexpr int kButtonBottomMargin = 8;
 }  // namespace
 
-AccessTableDialog::AccessTableDialog(Program& program, const StringTable& texts, Messages& messages,
+AccessTableDialog::AccessTableDialog(const Program& program, const StringTable& texts, Messages& messages,
                                      QStringList& rowBuffer, int grids, WindowTexts windowTexts,
                                      QSize clientSize, QWidget* parent)
     : QDialog(parent),

@@ -43,8 +43,9 @@ protected:
         int firstCaption;
         int firstHint;
     };
-    AccessTableDialog(Program& program, const StringTable& texts, Messages& messages, QStringList& rowBuffer,
-                      int grids, WindowTexts windowTexts, QSize clientSize, QWidget* parent);
+    AccessTableDialog(const Program& program, const StringTable& texts, Messages& messages,
+                      QStringList& rowBuffer, int grids, WindowTexts windowTexts, QSize clientSize,
+                      QWidget* parent);
 
     // The grid the row buttons act on and its index among the window's copy flags.
     [[nodiscard]] virtual GridView* activeGrid() const = 0;
@@ -63,7 +64,7 @@ protected:
     // be read at all is copied aside first, so OK can never lose it.
     void reportLoad(const QString& path, const TableLoad& load, int moreRowsText);
 
-    Program& program_;
+    const Program& program_;
     const StringTable& texts_;
     Messages& messages_;
     QStringList& rowBuffer_;

@@ -27,7 +27,7 @@ QWidget* makeTab(QTabWidget* pages, const char* name, GridView*& grid, GridTable
 
 }  // namespace
 
-TFLoRa_Set_Access::TFLoRa_Set_Access(Program& program, const StringTable& texts, Messages& messages,
+TFLoRa_Set_Access::TFLoRa_Set_Access(const Program& program, const StringTable& texts, Messages& messages,
                                      QStringList& rowBuffer, QWidget* parent)
     : AccessTableDialog(program, texts, messages, rowBuffer, 2, {1249, 1202, 1208}, QSize(900, 337), parent),
       uplink_(makeLoRaUplinkTable()),

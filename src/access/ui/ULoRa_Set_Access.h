@@ -14,8 +14,8 @@ namespace quorvel {
 class TFLoRa_Set_Access final : public AccessTableDialog {
     Q_OBJECT
 public:
-    TFLoRa_Set_Access(Program& program, const StringTable& texts, Messages& messages, QStringList& rowBuffer,
-                      QWidget* parent = nullptr);
+    TFLoRa_Set_Access(const Program& program, const StringTable& texts, Messages& messages,
+                      QStringList& rowBuffer, QWidget* parent = nullptr);
 
     void Set_Lang();
     void FormShow();

@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-TFSNMPManagerAccess::TFSNMPManagerAccess(Program& program, const StringTable& texts, Messages& messages,
+TFSNMPManagerAccess::TFSNMPManagerAccess(const Program& program, const StringTable& texts, Messages& messages,
                                          QStringList& rowBuffer, QWidget* parent)
     : AccessTableDialog(program, texts, messages, rowBuffer, 1, {6147, 6102, 6148}, QSize(1230, 337), parent),
       table_(makeSnmpManagerTable()) {

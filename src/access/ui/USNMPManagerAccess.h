@@ -12,7 +12,7 @@ namespace quorvel {
 class TFSNMPManagerAccess final : public AccessTableDialog {
     Q_OBJECT
 public:
-    TFSNMPManagerAccess(Program& program, const StringTable& texts, Messages& messages,
+    TFSNMPManagerAccess(const Program& program, const StringTable& texts, Messages& messages,
                         QStringList& rowBuffer, QWidget* parent = nullptr);
 
     void Set_Lang();

@@ -13,10 +13,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "pargen/ParGenCheck.h"
+#include "pargen/ui/CollapsiblePanel.h"
 #include "shell/Identity.h"
 #include "ui/TitleBand.h"
-#include "pargen/ui/CollapsiblePanel.h"
-#include "pargen/ParGenCheck.h"
 
 namespace quorvel {
 namespace {
@@ -195,7 +195,7 @@ private:
 
 }  // namespace
 
-TFParGen::TFParGen(Program& program, const StringTable& texts, Messages& messages, QWidget* parent)
+TFParGen::TFParGen(const Program& program, const StringTable& texts, Messages& messages, QWidget* parent)
     : QDialog(parent), program_(program), texts_(texts), messages_(messages) {
     setObjectName(QStringLiteral("FParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -7,10 +7,10 @@
 #include <map>
 #include <vector>
 
-#include "shell/Program.h"
 #include "base/Platform.h"
 #include "pargen/LoRaRegions.h"
 #include "pargen/ParGenRecord.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
 
 class QCheckBox;
@@ -37,7 +37,7 @@ public:
     static constexpr int kLabelX = 14;
     static constexpr int kFieldX = 191;
 
-    TFParGen(Program& program, const StringTable& texts, Messages& messages, QWidget* parent = nullptr);
+    TFParGen(const Program& program, const StringTable& texts, Messages& messages, QWidget* parent = nullptr);
 
     // Lays the window out once: title, panels, texts.
     void FormCreate();
@@ -118,7 +118,7 @@ private:
     QCheckBox* addCheck(QWidget* parent, const char* name, int y, int width, int text, int hint);
     std::vector<QLineEdit*> addOctets(QWidget* parent, const QString& prefix, int y, int firstHint);
 
-    Program& program_;
+    const Program& program_;
     const StringTable& texts_;
     Messages& messages_;
     bool updating_ = false;
