@@ -109,8 +109,9 @@ public:
     // The whole build sequence. On failure nothing of the banks is kept.
     [[nodiscard]] BuildResult Build_Banks(const QString& parGenPath, const QString& snmpPath,
                                           const QString& loraPath);
-    // Writes bin/bank1.bin and bin/bank2.bin (folder created when missing), each replaced
-    // atomically. Returns the system's reason when a file cannot be written.
+    // Writes bin/bank1.bin and bin/bank2.bin (folder created when missing) with one
+    // writeFilesAtomically: both are written before either is replaced. Returns the system's
+    // reason when a file cannot be written.
     [[nodiscard]] std::optional<QString> Write_Bank_Files(const QString& binFolder) const;
 
     [[nodiscard]] const std::array<std::uint8_t, image::kParameterBlockSize>& parameterBlock() const {
