@@ -8,10 +8,10 @@
 
 #include "access/LoRaAccessTable.h"
 #include "access/SnmpManagerTable.h"
-#include "shell/Settings.h"
 #include "cli/Commands.h"
 #include "image/ConfigCheck.h"
 #include "pargen/ParGenCheck.h"
+#include "shell/Settings.h"
 #include "text/StringTable.h"
 
 namespace quorvel::cli {
@@ -19,8 +19,6 @@ namespace quorvel::cli {
 namespace {
 
 enum ExitCode { kAllPassed = 0, kRefused = 1 };
-
-constexpr int kTextPayloadCheck = 30;
 
 // The configuration's project file paths.
 struct Files {

@@ -3,7 +3,7 @@
 //
 // Usage: std::optional<xml::LoadError> broken;
 //        if (!Check_Config_LoraWAN(parGenPath, loraPath, &broken))
-//            show broken ? broken->message() : text 30; do not build.
+//            show broken ? broken->message() : texts[kTextPayloadCheck]; do not build.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,9 @@
 #include "base/Xml.h"
 
 namespace quorvel {
+
+// The message of a configuration the payload check refuses.
+inline constexpr int kTextPayloadCheck = 30;
 
 // True when the configuration may be sent: every enabled uplink row of LoRaWAN_SetAccess.xml
 // (the rows the image encodes, see isEnabledRow) has a Num. Byte from 0 to LoRa_Payload_Size - 2

@@ -6,7 +6,7 @@
 //
 //     std::optional<xml::LoadError> broken;
 //     if (!Check_Config_LoraWAN(parGen, loraAccess, &broken))   // image/ConfigCheck.h
-//         -> broken ? broken->message() : texts[30]; stop
+//         -> broken ? broken->message() : texts[kTextPayloadCheck]; stop
 //     Image image;                                               // one value per build
 //     const BuildResult built = image.Build_Banks(parGen, snmpManager, loraAccess);
 //     if (!built.ok()) -> buildErrorText(built, texts); stop, nothing written

@@ -12,7 +12,7 @@ UpdatePreparation prepareDeviceUpdate(const Program& program, const StringTable&
     std::optional<xml::LoadError> broken;
     if (!Check_Config_LoraWAN(parGen, loraAccess, &broken)) {
         if (broken) return {PreparationStatus::NotWellFormed, broken->message()};
-        return {PreparationStatus::Refused, texts[30]};
+        return {PreparationStatus::Refused, texts[kTextPayloadCheck]};
     }
     Image image;
     const BuildResult built = image.Build_Banks(parGen, program.file(ProjectFile::SNMP_Manager), loraAccess);
