@@ -4,9 +4,8 @@
 //
 // Usage (device update, `quorvel-cli build`):
 //
-//     std::optional<xml::LoadError> broken;
-//     if (!Check_Config_LoraWAN(parGen, loraAccess, &broken))   // image/ConfigCheck.h
-//         -> broken ? broken->message() : texts[kTextPayloadCheck]; stop
+//     const CheckResult payload = checkPayload(parGen, loraAccess, texts);   // image/ConfigCheck.h
+//     if (!payload.passed) -> payload.message; stop
 //     Image image;                                               // one value per build
 //     const BuildResult built = image.Build_Banks(parGen, snmpManager, loraAccess);
 //     if (!built.ok()) -> buildErrorText(built, texts); stop, nothing written

@@ -12,7 +12,7 @@ class StringTable;
 
 enum class PreparationStatus {
     Ready,          // both bank files written
-    Refused,        // payload check (kTextPayloadCheck), too many rows or too many SNMP texts
+    Refused,        // payload check (text 30), too many rows or too many SNMP texts
     NotWellFormed,  // a project file is not well-formed XML (file, line, column)
     NotWritten,     // a bank file cannot be written (the system's reason)
 };
