@@ -14,18 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const ParGenLoad load = loadParGen(path);
     const ParGenRecord record = editorValues(load);
-    const std::optional<QString> rule = Controllo_Dati(record, texts);
+    const CheckResult rule = Controllo_Dati(record, texts);
 
     // The file check is the editor's load followed by the editor's check.
-    const ParGenFileCheck check = checkParGenFileDetailed(path, texts);
+    const CheckResult check = checkParGenFile(path, texts);
     if (load.status == xml::LoadStatus::Failed) {
-        fuzz::require(check.outcome == ParGenFileCheck::Outcome::Unreadable && !check.message.isEmpty());
+        fuzz::require(!check.passed && check.unreadable && !check.message.isEmpty());
     } else {
-        fuzz::require(check.outcome ==
-                      (rule ? ParGenFileCheck::Outcome::RuleFailed : ParGenFileCheck::Outcome::Passed));
-        fuzz::require(check.message == rule.value_or(QString()));
+        fuzz::require(check == rule);
     }
-    (void)checkParGenFile(path, texts);
     (void)readLoRaPayloadSettings(path);
 
     // Whatever the editor holds is written as a file the reader accepts, and holds the same values.

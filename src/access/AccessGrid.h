@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "base/CheckResult.h"
 #include "base/Xml.h"
 
 namespace quorvel {
@@ -128,13 +129,6 @@ struct TableLoad {
     xml::LoadStatus status = xml::LoadStatus::Missing;
     std::optional<xml::LoadError> error;  // set when the file is not well-formed (grids stay reset)
     int rowsNotLoaded = 0;                // rows beyond the grids' capacity
-};
-// The result of a check: passed, or the first failing message.
-struct CheckResult {
-    bool passed = true;
-    QString message;
-    [[nodiscard]] static CheckResult ok() { return {}; }
-    [[nodiscard]] static CheckResult failed(QString text) { return {false, std::move(text)}; }
 };
 
 }  // namespace quorvel

@@ -153,11 +153,11 @@ CheckResult checkLoRaAccess(const GridTable& uplink, const GridTable& downlink, 
 CheckResult checkLoRaAccessFiles(const QString& parGenPath, const QString& accessPath,
                                  const StringTable& texts) {
     const LoRaPayloadSettings settings = readLoRaPayloadSettings(parGenPath);
-    if (settings.error) return CheckResult::failed(settings.error->message());
+    if (settings.error) return CheckResult::unreadableFile(settings.error->message());
     GridTable uplink = makeLoRaUplinkTable(settings.FPortFixed);
     GridTable downlink = makeLoRaDownlinkTable(settings.FPortFixed);
     const TableLoad load = loadLoRaAccess(accessPath, uplink, downlink);
-    if (load.error) return CheckResult::failed(load.error->message());
+    if (load.error) return CheckResult::unreadableFile(load.error->message());
     return checkLoRaAccess(uplink, downlink, settings.MaxPayloadSize, !settings.FPortFixed, texts);
 }
 

@@ -194,7 +194,7 @@ CheckResult checkSnmpManager(const GridTable& table, const StringTable& texts) {
 CheckResult checkSnmpManagerFile(const QString& path, const StringTable& texts) {
     GridTable table = makeSnmpManagerTable();
     const TableLoad load = loadSnmpManager(path, table);
-    if (load.error) return CheckResult::failed(load.error->message());
+    if (load.error) return CheckResult::unreadableFile(load.error->message());
     return checkSnmpManager(table, texts);
 }
 

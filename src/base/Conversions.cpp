@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <string_view>
 
 namespace quorvel {
 
@@ -38,52 +39,92 @@ int hexDigit(char16_t c) {
     return -1;
 }
 
+int decimalDigit(char16_t c) { return c >= u'0' && c <= u'9' ? c - u'0' : -1; }
+
+// A number base of the integer text convention. Digits stop being read once the value passes
+// `limit`: the largest magnitude the base allows (a 32-bit pattern in hexadecimal; in decimal
+// 2147483648, the magnitude of the lowest value).
+struct Radix {
+    std::uint64_t base;
+    int (*digit)(char16_t);
+    std::uint64_t limit;
+};
+constexpr Radix kDecimal{10, decimalDigit, 2147483648ull};
+constexpr Radix kHexadecimal{16, hexDigit, 0xFFFFFFFFull};
+
+// The texts that put the digits after them in hexadecimal.
+constexpr std::u16string_view kHexPrefixes[] = {u"$", u"x", u"X", u"0x", u"0X"};
+
+// An integer text as it is read: the rest of the text, then what each step found.
+struct IntScan {
+    QStringView rest;
+    bool negative = false;
+    const Radix* radix = &kDecimal;
+    std::uint64_t magnitude = 0;
+    std::int32_t value = 0;
+};
+
+// Each step reads its part of the text; false when the text breaks the convention there.
+bool skipBlanks(IntScan& scan) {
+    while (!scan.rest.isEmpty() && scan.rest.front() == u' ') scan.rest = scan.rest.mid(1);
+    return true;
+}
+
+bool readSign(IntScan& scan) {
+    if (!scan.rest.isEmpty() && (scan.rest.front() == u'+' || scan.rest.front() == u'-')) {
+        scan.negative = scan.rest.front() == u'-';
+        scan.rest = scan.rest.mid(1);
+    }
+    return true;
+}
+
+bool readRadix(IntScan& scan) {
+    for (const std::u16string_view prefix : kHexPrefixes) {
+        if (scan.rest.startsWith(QStringView(prefix))) {
+            scan.radix = &kHexadecimal;
+            scan.rest = scan.rest.mid(static_cast<qsizetype>(prefix.size()));
+            break;
+        }
+    }
+    return true;
+}
+
+bool readDigits(IntScan& scan) {
+    if (scan.rest.isEmpty()) return false;
+    for (const QChar ch : scan.rest) {
+        const int d = scan.radix->digit(ch.unicode());
+        if (d < 0) return false;
+        scan.magnitude = scan.magnitude * scan.radix->base + static_cast<std::uint64_t>(d);
+        if (scan.magnitude > scan.radix->limit) return false;
+    }
+    return true;
+}
+
+// Hexadecimal gives the bit pattern (negated when signed); decimal must fit a signed 32-bit
+// integer.
+bool fitValue(IntScan& scan) {
+    if (scan.radix == &kHexadecimal) {
+        auto pattern = static_cast<std::uint32_t>(scan.magnitude);
+        if (scan.negative) pattern = 0u - pattern;
+        scan.value = static_cast<std::int32_t>(pattern);
+        return true;
+    }
+    if (!scan.negative && scan.magnitude > 2147483647ull) return false;
+    const auto magnitude = static_cast<std::int64_t>(scan.magnitude);
+    scan.value = static_cast<std::int32_t>(scan.negative ? -magnitude : magnitude);
+    return true;
+}
+
+constexpr bool (*kIntTextSteps[])(IntScan&) = {skipBlanks, readSign, readRadix, readDigits, fitValue};
+
 }  // namespace
 
 std::optional<std::int32_t> parseIntText(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text.at(i) == u' ') ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
-        ++i;
+    IntScan scan{QStringView(text)};
+    for (const auto step : kIntTextSteps) {
+        if (!step(scan)) return std::nullopt;
     }
-    bool hex = false;
-    if (i < n && text.at(i) == u'$') {
-        hex = true;
-        ++i;
-    } else if (i < n && (text.at(i) == u'x' || text.at(i) == u'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < n && text.at(i) == u'0' && (text.at(i + 1) == u'x' || text.at(i + 1) == u'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i >= n) return std::nullopt;
-    std::uint64_t value = 0;
-    for (; i < n; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (hex) {
-            const int d = hexDigit(c);
-            if (d < 0) return std::nullopt;
-            value = value * 16 + static_cast<std::uint64_t>(d);
-            if (value > 0xFFFFFFFFull) return std::nullopt;
-        } else {
-            if (c < u'0' || c > u'9') return std::nullopt;
-            value = value * 10 + static_cast<std::uint64_t>(c - u'0');
-            if (value > 2147483648ull) return std::nullopt;
-        }
-    }
-    if (hex) {
-        auto pattern = static_cast<std::uint32_t>(value);
-        if (negative) pattern = 0u - pattern;
-        return static_cast<std::int32_t>(pattern);
-    }
-    if (!negative && value > 2147483647ull) return std::nullopt;
-    const std::int64_t signedValue =
-        negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
-    return static_cast<std::int32_t>(signedValue);
+    return scan.value;
 }
 
 std::int32_t intTextOr(const QString& text, std::int32_t fallback) {

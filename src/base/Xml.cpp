@@ -1,12 +1,12 @@
 #include "base/Xml.h"
 
+#include "base/AtomicWrite.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <sstream>
 
@@ -176,29 +176,6 @@ std::optional<QString> UnreadableOriginal::beforeSave() {
     const KeptCopy copy = keepUnreadableCopy(uncopied_);
     if (!copy.kept()) return copy.failure;
     uncopied_.clear();
-    return std::nullopt;
-}
-
-std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    // A writable file in a folder the user cannot write is still replaced, written in place.
-    file.setDirectWriteFallback(true);
-    // Unbuffered: a short write (disk full, file-size limit) shows in write()'s result instead of
-    // being lost in a buffer flushed at commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
-    }
-    errno = 0;
-    if (file.write(data) != data.size()) {
-        const int code = errno;
-        QString reason = file.errorString();
-        if (code != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error"))) {
-            reason = QString::fromLocal8Bit(std::strerror(code));
-        }
-        file.cancelWriting();
-        return QStringLiteral("%1: %2").arg(path, reason);
-    }
-    if (!file.commit()) return QStringLiteral("%1: %2").arg(path, file.errorString());
     return std::nullopt;
 }
 

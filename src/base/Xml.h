@@ -61,7 +61,8 @@ void appendAttribute(pugi::xml_node element, const char* name, const QString& va
 
 // Serialises the document (UTF-8, no declaration, no indentation).
 [[nodiscard]] QByteArray serialize(const pugi::xml_document& doc);
-// Writes the document over `path` atomically. Returns the system's reason on failure.
+// Writes the document over `path` atomically (writeFileAtomically). Returns the system's reason
+// on failure.
 [[nodiscard]] std::optional<QString> save(const pugi::xml_document& doc, const QString& path);
 
 }  // namespace quorvel::xml
@@ -96,6 +97,4 @@ private:
     QString uncopied_;  // a file that failed to read and has no copy yet
 };
 
-// Writes bytes over `path` atomically (QSaveFile). Returns the system's reason on failure.
-[[nodiscard]] std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& data);
 }  // namespace quorvel

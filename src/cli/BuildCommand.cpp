@@ -1,23 +1,12 @@
 // quorvel-cli build FOLDER: the payload check, then both banks of a configuration folder
-// written to FOLDER/bin, as the device update does before it hands them to the updater.
-#include <QDir>
+// written to FOLDER/bin, exactly as the device update prepares them before it hands them to
+// the updater.
 #include <QTextStream>
 
-#include "shell/Settings.h"
 #include "cli/Commands.h"
-#include "image/ConfigCheck.h"
-#include "image/Image.h"
-#include "text/StringTable.h"
+#include "update/DeviceUpdate.h"
 
 namespace quorvel::cli {
-
-namespace {
-
-enum ExitCode { kBuilt = 0, kRefused = 1, kNotWellFormed = 2, kNotWritten = 3 };
-
-constexpr int kTextPayloadCheck = 30;
-
-}  // namespace
 
 void addBuildCommand(CLI::App& app, Context& context) {
     auto* cmd =
@@ -30,32 +19,13 @@ void addBuildCommand(CLI::App& app, Context& context) {
     cmd->callback([&context, folder] {
         context.start();
         context.useConfiguration(QString::fromStdString(*folder));
-        const StringTable& texts = context.texts;
-        const auto path = [&context](ProjectFile file) { return context.program.file(file); };
-        QTextStream err(stderr);
-        err.setEncoding(QStringConverter::Utf8);
-        const auto fail = [&context, &err](int code, const QString& message) {
-            err << message << '\n';
-            err.flush();
-            context.exitCode = code;
-        };
-
-        std::optional<xml::LoadError> broken;
-        if (!Check_Config_LoraWAN(path(ProjectFile::ParGen), path(ProjectFile::LoRaWAN_SetAccess), &broken)) {
-            return broken ? fail(kNotWellFormed, broken->message())
-                          : fail(kRefused, texts[kTextPayloadCheck]);
+        const UpdatePreparation prepared = prepareDeviceUpdate(context.program, context.texts);
+        if (!prepared.ready()) {
+            QTextStream err(stderr);
+            err.setEncoding(QStringConverter::Utf8);
+            err << prepared.message << '\n';
         }
-        Image image;
-        const BuildResult built = image.Build_Banks(
-            path(ProjectFile::ParGen), path(ProjectFile::SNMP_Manager), path(ProjectFile::LoRaWAN_SetAccess));
-        if (!built.ok()) {
-            return fail(built.status == BuildStatus::NotWellFormed ? kNotWellFormed : kRefused,
-                        buildErrorText(built, texts));
-        }
-        if (const auto reason = image.Write_Bank_Files(context.program.binFolder())) {
-            return fail(kNotWritten, *reason);
-        }
-        context.exitCode = kBuilt;
+        context.exitCode = exitCodeOf(prepared.status);
     });
 }
 

@@ -8,10 +8,10 @@
 
 #include "access/LoRaAccessTable.h"
 #include "access/SnmpManagerTable.h"
-#include "shell/Settings.h"
 #include "cli/Commands.h"
 #include "image/ConfigCheck.h"
 #include "pargen/ParGenCheck.h"
+#include "shell/Settings.h"
 #include "text/StringTable.h"
 
 namespace quorvel::cli {
@@ -20,8 +20,6 @@ namespace {
 
 enum ExitCode { kAllPassed = 0, kRefused = 1 };
 
-constexpr int kTextPayloadCheck = 30;
-
 // The configuration's project file paths.
 struct Files {
     QString parGen;
@@ -29,31 +27,21 @@ struct Files {
     QString snmp;
 };
 
-// One check: its label and what it says (nullopt when it passes).
+// One check: its label and how it runs.
 struct Check {
     const char* label;
-    std::function<std::optional<QString>(const Files&, const StringTable&)> run;
+    std::function<CheckResult(const Files&, const StringTable&)> run;
 };
-
-std::optional<QString> failureOf(const CheckResult& result) {
-    return result.passed ? std::nullopt : std::optional<QString>(result.message);
-}
 
 const Check kChecks[] = {
     {"Set Communication",
      [](const Files& f, const StringTable& texts) { return checkParGenFile(f.parGen, texts); }},
     {"LoRaWAN access table",
-     [](const Files& f, const StringTable& texts) {
-         return failureOf(checkLoRaAccessFiles(f.parGen, f.lora, texts));
-     }},
+     [](const Files& f, const StringTable& texts) { return checkLoRaAccessFiles(f.parGen, f.lora, texts); }},
     {"SNMP manager access table",
-     [](const Files& f, const StringTable& texts) { return failureOf(checkSnmpManagerFile(f.snmp, texts)); }},
+     [](const Files& f, const StringTable& texts) { return checkSnmpManagerFile(f.snmp, texts); }},
     {"Payload check",
-     [](const Files& f, const StringTable& texts) -> std::optional<QString> {
-         std::optional<xml::LoadError> broken;
-         if (Check_Config_LoraWAN(f.parGen, f.lora, &broken)) return std::nullopt;
-         return broken ? broken->message() : texts[kTextPayloadCheck];
-     }},
+     [](const Files& f, const StringTable& texts) { return checkPayload(f.parGen, f.lora, texts); }},
 };
 
 }  // namespace
@@ -78,9 +66,9 @@ void addCheckCommand(CLI::App& app, Context& context) {
         out.setEncoding(QStringConverter::Utf8);
         context.exitCode = kAllPassed;
         for (const Check& check : kChecks) {
-            const std::optional<QString> failure = check.run(files, texts);
-            out << check.label << ": " << failure.value_or(QStringLiteral("ok")) << '\n';
-            if (failure) context.exitCode = kRefused;
+            const CheckResult result = check.run(files, texts);
+            out << check.label << ": " << (result.passed ? QStringLiteral("ok") : result.message) << '\n';
+            if (!result.passed) context.exitCode = kRefused;
         }
         out.flush();
     });

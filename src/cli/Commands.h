@@ -6,6 +6,7 @@
 
 #include "shell/Program.h"
 #include "text/StringTable.h"
+#include "update/DeviceUpdate.h"
 
 namespace quorvel::cli {
 
@@ -23,6 +24,11 @@ struct Context {
 
 // The FOLDER argument of the commands that work on one configuration folder.
 void addConfigurationFolder(CLI::App* command, std::string& folder);
+
+// The exit code of the bank preparation that build and update share (update goes on from 4):
+// 0 both banks written, 1 configuration refused, 2 a project file is not well-formed XML,
+// 3 a file cannot be written.
+[[nodiscard]] int exitCodeOf(PreparationStatus status);
 
 void addTextsCommand(CLI::App& app, Context& context);
 void addCheckCommand(CLI::App& app, Context& context);

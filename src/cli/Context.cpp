@@ -1,7 +1,7 @@
 #include <QFileInfo>
 
-#include "shell/Settings.h"
 #include "cli/Commands.h"
+#include "shell/Settings.h"
 
 namespace quorvel::cli {
 
@@ -17,6 +17,20 @@ void Context::useConfiguration(const QString& folder) {
     program.configurationName = info.fileName();
     program.configurationFolder = info.absoluteFilePath();
     program.Set_Files();
+}
+
+int exitCodeOf(PreparationStatus status) {
+    switch (status) {
+        case PreparationStatus::Ready:
+            return 0;
+        case PreparationStatus::Refused:
+            return 1;
+        case PreparationStatus::NotWellFormed:
+            return 2;
+        case PreparationStatus::NotWritten:
+            return 3;
+    }
+    return 0;
 }
 
 void addConfigurationFolder(CLI::App* command, std::string& folder) {

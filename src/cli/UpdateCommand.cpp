@@ -6,12 +6,11 @@
 #include <QTextStream>
 #include <cstring>
 
-#include "shell/Settings.h"
 #include "cli/Commands.h"
-#include "text/StringTable.h"
-#include "update/DeviceUpdate.h"
 #include "platform/IcmpEcho.h"
 #include "platform/PosixLauncher.h"
+#include "shell/Settings.h"
+#include "text/StringTable.h"
 #include "update/Reachability.h"
 #include "update/UpdateJob.h"
 
@@ -19,11 +18,9 @@ namespace quorvel::cli {
 
 namespace {
 
+// Exit codes after the banks are prepared; those of the preparation come from exitCodeOf.
 enum ExitCode {
     kStarted = 0,
-    kRefused = 1,
-    kNotWellFormed = 2,
-    kNotWritten = 3,
     kNotFound = 4,
     kUnusable = 5,
     kNotStarted = 6,
@@ -39,20 +36,6 @@ constexpr OptionName kOptions[] = {
     {"firmware", UpdateOption::Firmware},
     {"configuration", UpdateOption::Configuration},
 };
-
-int exitCodeOf(PreparationStatus status) {
-    switch (status) {
-        case PreparationStatus::Refused:
-            return kRefused;
-        case PreparationStatus::NotWellFormed:
-            return kNotWellFormed;
-        case PreparationStatus::NotWritten:
-            return kNotWritten;
-        case PreparationStatus::Ready:
-            break;
-    }
-    return kStarted;
-}
 
 struct Settings {
     std::string folder;
@@ -123,7 +106,7 @@ void addUpdateCommand(CLI::App& app, Context& context) {
         pugi::xml_document job;
         if (const auto reason = Compile_XML_Parameter_New_Boot(
                 job, program, UpdateJob{address, option, !settings->noReadBack})) {
-            return fail(kNotWritten, *reason);
+            return fail(exitCodeOf(PreparationStatus::NotWritten), *reason);
         }
         out << "Job written: " << QDir::toNativeSeparators(jobFilePath(program)) << '\n';
 

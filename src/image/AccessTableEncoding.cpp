@@ -2,6 +2,7 @@
 // records and the string pool. Only enabled rows are encoded, packed to the front in file order.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -199,6 +200,115 @@ BuildResult tooManyRows(const QString& path, ImageTable table, int limit) {
         .status = BuildStatus::TooManyRows, .loadError = {}, .file = path, .table = table, .limit = limit};
 }
 
+// Loads a project file: nullopt when it is loaded, else what the encoder returns at once (a
+// missing file is no error: its part keeps its initial contents).
+std::optional<BuildResult> loadProjectFile(xml::Document& doc, const QString& path) {
+    switch (doc.load(path)) {
+        case xml::LoadStatus::Missing:
+            return BuildResult{};
+        case xml::LoadStatus::Failed:
+            return BuildResult{.status = BuildStatus::NotWellFormed, .loadError = doc.error(), .file = path};
+        case xml::LoadStatus::Loaded:
+            break;
+    }
+    return std::nullopt;
+}
+
+// What the steps that encode one SNMP row work on: the row's cells, the record they fill and
+// the string pool the texts go to.
+struct SnmpRow {
+    const RowCells<kSnmpCells>& cells;
+    CellText& text;
+    StringPool& pool;
+    SnmpRecord& record;
+};
+
+// An empty or missing address encodes 0.0.0.0; a bad field gives 0 for that byte.
+void encodeAddress(SnmpRow& row) {
+    std::array<std::uint8_t, 4> ip{};
+    if (row.cells[kIpAddress]) (void)IP_Text_To_Bytes(row.text(row.cells[kIpAddress]), ip);
+    row.record.ip =
+        std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3];
+}
+
+// Versions 1 and 2 have their own flag; every other number (or a bad text) means version 3.
+void encodeVersion(SnmpRow& row) {
+    const std::int32_t version = row.text.integer(row.cells[kVersion], 1, 1);
+    row.record.flags = version == 1 ? kFlagVersion1 : version == 2 ? kFlagVersion2 : kFlagVersion3;
+}
+
+void encodeOid(SnmpRow& row) {
+    row.record.oidText = row.pool.add(row.text(row.cells[kOid] ? row.cells[kOid] : ""));
+}
+
+void encodeRequest(SnmpRow& row) {
+    if (upperIs(row.cells[kType], "INT")) row.record.flags |= kFlagInt;
+    row.record.mode = row.cells[kMode] ? codeOf(kModes, row.cells[kMode], kOtherMode) : kOtherMode;
+    row.record.flags |= flagBits<std::uint32_t>(row.cells, kSnmpFlags);
+}
+
+void encodeValue(SnmpRow& row) {
+    row.record.time = static_cast<std::uint32_t>(row.text.integer(row.cells[kInterval], 1000, 1000));
+    row.record.position = static_cast<std::uint16_t>(row.text.integer(row.cells[kPosition], 0, 0));
+    row.record.numBytes = static_cast<std::uint8_t>(row.text.integer(row.cells[kNumberBytes], 1, 1));
+    row.record.conversion =
+        row.cells[kConvertFrom] ? codeOf(kConversions, trimmed(row.cells[kConvertFrom]), 0) : 0;
+}
+
+bool isVersion3(const SnmpRow& row) { return (row.record.flags & kFlagVersion3) != 0; }
+
+// Versions 1 and 2 pool the community.
+void encodeCommunity(SnmpRow& row) {
+    if (isVersion3(row)) return;
+    row.record.firstText = row.pool.add(row.text(row.cells[kCommunity] ? row.cells[kCommunity] : "tamkor"));
+}
+
+// Version 3 pools the user and both passwords whatever the security level.
+void encodeVersion3Texts(SnmpRow& row) {
+    if (!isVersion3(row)) return;
+    for (const Version3Text& t : kVersion3Texts) {
+        row.record.*t.reference = row.pool.add(row.text(row.cells[t.cell] ? row.cells[t.cell] : t.missing));
+    }
+}
+
+void encodeSecurityLevel(SnmpRow& row) {
+    if (!isVersion3(row)) return;
+    const int level =
+        row.cells[kSecurityLevel] ? SNMP_Security_Level_Code(row.text(row.cells[kSecurityLevel])) : 0;
+    if (level <= 0) return;
+    if (level & 1) row.record.flags |= kFlagAuth;
+    if (level & 2) row.record.flags |= kFlagPriv;
+}
+
+// The protocol of each security service the level turned on: code 1 gives the first flag, any
+// other code (or no cell) the second.
+struct Protocol {
+    std::uint32_t service;  // kFlagAuth or kFlagPriv
+    size_t cell;
+    int (*code)(const QString&);
+    std::uint32_t codeOne;
+    std::uint32_t otherwise;
+};
+constexpr Protocol kProtocols[] = {
+    {kFlagAuth, kAuthMode, SNMP_Auth_Protocol_Code, kFlagMD5, kFlagSHA},
+    {kFlagPriv, kPrivMode, SNMP_Priv_Protocol_Code, kFlagDES, kFlagAES},
+};
+
+void encodeProtocols(SnmpRow& row) {
+    for (const Protocol& p : kProtocols) {
+        if (!(row.record.flags & p.service)) continue;
+        const int code = row.cells[p.cell] ? p.code(row.text(row.cells[p.cell])) : 0;
+        row.record.flags |= code & 1 ? p.codeOne : p.otherwise;
+    }
+}
+
+// The steps in order: the version sets the flags the later steps add to and test, and the
+// texts enter the pool in this order (OID first).
+constexpr void (*kSnmpSteps[])(SnmpRow&) = {
+    encodeAddress,   encodeVersion,       encodeOid,           encodeRequest,   encodeValue,
+    encodeCommunity, encodeVersion3Texts, encodeSecurityLevel, encodeProtocols,
+};
+
 }  // namespace
 
 BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t sectionAddress) {
@@ -211,14 +321,7 @@ BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t section
     downlinkCount_ = 0;
 
     xml::Document doc;
-    switch (doc.load(loraPath)) {
-        case xml::LoadStatus::Missing:
-            return {};
-        case xml::LoadStatus::Failed:
-            return {.status = BuildStatus::NotWellFormed, .loadError = doc.error(), .file = loraPath};
-        case xml::LoadStatus::Loaded:
-            break;
-    }
+    if (std::optional<BuildResult> notLoaded = loadProjectFile(doc, loraPath)) return *notLoaded;
     const bool variablePorts = header[kPortModeOffset] == 1;
     RowCells cells(kLoRaWANCellNames);
     CellText text;
@@ -251,14 +354,7 @@ BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t section
 BuildResult Image::Encode_SNMP(const QString& snmpPath) {
     snmpCount_ = 0;
     xml::Document doc;
-    switch (doc.load(snmpPath)) {
-        case xml::LoadStatus::Missing:
-            return {};
-        case xml::LoadStatus::Failed:
-            return {.status = BuildStatus::NotWellFormed, .loadError = doc.error(), .file = snmpPath};
-        case xml::LoadStatus::Loaded:
-            break;
-    }
+    if (std::optional<BuildResult> notLoaded = loadProjectFile(doc, snmpPath)) return *notLoaded;
     RowCells cells(kSnmpCellNames);
     CellText text;
     const std::vector<pugi::xml_node> rows = xml::elements(doc.root());
@@ -267,46 +363,9 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
         if (!isEnabledRow(row)) continue;
         if (snmpCount_ == kSnmpRecords) return tooManyRows(snmpPath, ImageTable::Snmp, kSnmpRecords);
         cells.read(row);
-        SnmpRecord r;
-
-        // An empty or missing address encodes 0.0.0.0; a bad field gives 0 for that byte.
-        std::array<std::uint8_t, 4> ip{};
-        if (cells[kIpAddress]) (void)IP_Text_To_Bytes(text(cells[kIpAddress]), ip);
-        r.ip = std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3];
-
-        const std::int32_t version = text.integer(cells[kVersion], 1, 1);
-        r.flags = version == 1 ? kFlagVersion1 : version == 2 ? kFlagVersion2 : kFlagVersion3;
-        r.oidText = pool_.add(text(cells[kOid] ? cells[kOid] : ""));
-        if (upperIs(cells[kType], "INT")) r.flags |= kFlagInt;
-        r.mode = cells[kMode] ? codeOf(kModes, cells[kMode], kOtherMode) : kOtherMode;
-        r.flags |= flagBits<std::uint32_t>(cells, kSnmpFlags);
-        r.time = static_cast<std::uint32_t>(text.integer(cells[kInterval], 1000, 1000));
-        r.position = static_cast<std::uint16_t>(text.integer(cells[kPosition], 0, 0));
-        r.numBytes = static_cast<std::uint8_t>(text.integer(cells[kNumberBytes], 1, 1));
-        r.conversion = cells[kConvertFrom] ? codeOf(kConversions, trimmed(cells[kConvertFrom]), 0) : 0;
-
-        if (r.flags & kFlagVersion3) {
-            // User and passwords are pooled whatever the security level; the community is not.
-            for (const Version3Text& t : kVersion3Texts) {
-                r.*t.reference = pool_.add(text(cells[t.cell] ? cells[t.cell] : t.missing));
-            }
-            const int level =
-                cells[kSecurityLevel] ? SNMP_Security_Level_Code(text(cells[kSecurityLevel])) : 0;
-            if (level > 0) {
-                if (level & 1) r.flags |= kFlagAuth;
-                if (level & 2) r.flags |= kFlagPriv;
-            }
-            if (r.flags & kFlagAuth) {
-                const int auth = cells[kAuthMode] ? SNMP_Auth_Protocol_Code(text(cells[kAuthMode])) : 0;
-                r.flags |= auth & 1 ? kFlagMD5 : kFlagSHA;
-            }
-            if (r.flags & kFlagPriv) {
-                const int priv = cells[kPrivMode] ? SNMP_Priv_Protocol_Code(text(cells[kPrivMode])) : 0;
-                r.flags |= priv & 1 ? kFlagDES : kFlagAES;
-            }
-        } else {
-            r.firstText = pool_.add(text(cells[kCommunity] ? cells[kCommunity] : "tamkor"));
-        }
+        SnmpRecord record;
+        SnmpRow encoding{cells, text, pool_, record};
+        for (const auto step : kSnmpSteps) step(encoding);
         if (pool_.bytes().size() > kMaxPoolBytes) {
             return {.status = BuildStatus::PoolOverflow,
                     .loadError = {},
@@ -314,7 +373,7 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
                     .table = ImageTable::Snmp,
                     .limit = kMaxPoolBytes};
         }
-        snmp_[static_cast<size_t>(snmpCount_++)] = r;
+        snmp_[static_cast<size_t>(snmpCount_++)] = record;
     }
     return {};
 }

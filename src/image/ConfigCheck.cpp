@@ -2,8 +2,16 @@
 
 #include "base/Conversions.h"
 #include "image/Image.h"
+#include "text/StringTable.h"
 
 namespace quorvel {
+
+namespace {
+
+// The message of a configuration the payload check refuses.
+constexpr int kTextPayloadCheck = 30;
+
+}  // namespace
 
 bool Check_Config_LoraWAN(const QString& parGenPath, const QString& loraPath,
                           std::optional<xml::LoadError>* loadError) {
@@ -42,6 +50,13 @@ bool Check_Config_LoraWAN(const QString& parGenPath, const QString& loraPath,
         if (numByte < 0 || numByte > limit) return false;
     }
     return true;
+}
+
+CheckResult checkPayload(const QString& parGenPath, const QString& loraPath, const StringTable& texts) {
+    std::optional<xml::LoadError> broken;
+    if (Check_Config_LoraWAN(parGenPath, loraPath, &broken)) return CheckResult::ok();
+    return broken ? CheckResult::unreadableFile(broken->message())
+                  : CheckResult::failed(texts[kTextPayloadCheck]);
 }
 
 }  // namespace quorvel

@@ -3,15 +3,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <span>
 #include <string_view>
 #include <system_error>
 
+#include "base/AtomicWrite.h"
 #include "text/StringTable.h"
 
 namespace quorvel {
@@ -69,15 +68,6 @@ void emitLoRaWANRecord(std::uint8_t* out, const LoRaWANRecord& record) {
     out[5] = record.port;
     put16(out + 6, 0);
     put32(out + 8, record.time);
-}
-
-// Why a write came out short: after a partial write Qt has no reason of its own, the system's is in errno.
-QString writeFailure(const QFileDevice& file, int code) {
-    const QString reason = file.errorString();
-    if (code != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error"))) {
-        return QString::fromLocal8Bit(std::strerror(code));
-    }
-    return reason;
 }
 
 QString systemReason(const QString& path, const QString& reason) {
@@ -225,24 +215,11 @@ std::optional<QString> Image::Write_Bank_Files(const QString& binFolder) const {
     // Both files are written completely before either replaces its old version, so a failure
     // while writing leaves the previous pair of banks whole.
     const QDir dir(binFolder);
-    QSaveFile bank1(dir.filePath(QStringLiteral("bank1.bin")));
-    QSaveFile bank2(dir.filePath(QStringLiteral("bank2.bin")));
-    for (auto [file, data] : {std::pair{&bank1, &bank1_}, std::pair{&bank2, &bank2_}}) {
-        // Unbuffered: a short write (disk full, file-size limit) shows here, not in a flush at
-        // commit, which would replace the old bank with a cut one.
-        // A writable bank in a folder the user cannot write is still replaced, written in place.
-        file->setDirectWriteFallback(true);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            return systemReason(file->fileName(), file->errorString());
-        }
-        errno = 0;
-        if (file->write(*data) != data->size())
-            return systemReason(file->fileName(), writeFailure(*file, errno));
-    }
-    for (QSaveFile* file : {&bank1, &bank2}) {
-        if (!file->commit()) return systemReason(file->fileName(), file->errorString());
-    }
-    return std::nullopt;
+    const FileContents banks[] = {
+        {QDir::toNativeSeparators(dir.filePath(QStringLiteral("bank1.bin"))), bank1_},
+        {QDir::toNativeSeparators(dir.filePath(QStringLiteral("bank2.bin"))), bank2_},
+    };
+    return writeFilesAtomically(banks);
 }
 
 }  // namespace quorvel

@@ -4,9 +4,8 @@
 //
 // Usage (device update, `quorvel-cli build`):
 //
-//     std::optional<xml::LoadError> broken;
-//     if (!Check_Config_LoraWAN(parGen, loraAccess, &broken))   // image/ConfigCheck.h
-//         -> broken ? broken->message() : texts[30]; stop
+//     const CheckResult payload = checkPayload(parGen, loraAccess, texts);   // image/ConfigCheck.h
+//     if (!payload.passed) -> payload.message; stop
 //     Image image;                                               // one value per build
 //     const BuildResult built = image.Build_Banks(parGen, snmpManager, loraAccess);
 //     if (!built.ok()) -> buildErrorText(built, texts); stop, nothing written
@@ -109,8 +108,9 @@ public:
     // The whole build sequence. On failure nothing of the banks is kept.
     [[nodiscard]] BuildResult Build_Banks(const QString& parGenPath, const QString& snmpPath,
                                           const QString& loraPath);
-    // Writes bin/bank1.bin and bin/bank2.bin (folder created when missing), each replaced
-    // atomically. Returns the system's reason when a file cannot be written.
+    // Writes bin/bank1.bin and bin/bank2.bin (folder created when missing) with one
+    // writeFilesAtomically: both are written before either is replaced. Returns the system's
+    // reason when a file cannot be written.
     [[nodiscard]] std::optional<QString> Write_Bank_Files(const QString& binFolder) const;
 
     [[nodiscard]] const std::array<std::uint8_t, image::kParameterBlockSize>& parameterBlock() const {

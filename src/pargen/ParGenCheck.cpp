@@ -79,45 +79,35 @@ bool isOctetText(const QString& text) {
     return true;
 }
 
-std::optional<QString> Controllo_Dati(const ParGenRecord& values, const StringTable& texts) {
+CheckResult Controllo_Dati(const ParGenRecord& values, const StringTable& texts) {
     for (const Rule& rule : kRules) {
         if (!guardHolds(rule.guard, values)) continue;
         const QString& value = values.*rule.member;
         switch (rule.kind) {
             case RuleKind::Octet:
-                if (!isOctetText(value)) return texts[rule.text];
+                if (!isOctetText(value)) return CheckResult::failed(texts[rule.text]);
                 break;
             case RuleKind::Selected:
-                if (trimText(value).isEmpty()) return texts[rule.text];
+                if (trimText(value).isEmpty()) return CheckResult::failed(texts[rule.text]);
                 break;
             case RuleKind::Payload: {
                 const int max = lora::Find_Max_PayLoad(values.LoRa_RF_Band, values.LoRa_DataRate);
                 const int size = intTextOr(value, -1);
                 if (size < 1 || size > max) {
-                    return QString(texts[rule.text]).replace(QStringLiteral("%d"), QString::number(max));
+                    return CheckResult::failed(
+                        QString(texts[rule.text]).replace(QStringLiteral("%d"), QString::number(max)));
                 }
                 break;
             }
         }
     }
-    return std::nullopt;
+    return CheckResult::ok();
 }
 
-ParGenFileCheck checkParGenFileDetailed(const QString& path, const StringTable& texts) {
+CheckResult checkParGenFile(const QString& path, const StringTable& texts) {
     const ParGenLoad load = loadParGen(path);
-    if (load.status == xml::LoadStatus::Failed) {
-        return {ParGenFileCheck::Outcome::Unreadable, load.error.message()};
-    }
-    if (const std::optional<QString> failed = Controllo_Dati(editorValues(load), texts)) {
-        return {ParGenFileCheck::Outcome::RuleFailed, *failed};
-    }
-    return {};
-}
-
-std::optional<QString> checkParGenFile(const QString& path, const StringTable& texts) {
-    const ParGenFileCheck result = checkParGenFileDetailed(path, texts);
-    if (result.outcome == ParGenFileCheck::Outcome::Passed) return std::nullopt;
-    return result.message;
+    if (load.status == xml::LoadStatus::Failed) return CheckResult::unreadableFile(load.error.message());
+    return Controllo_Dati(editorValues(load), texts);
 }
 
 }  // namespace quorvel

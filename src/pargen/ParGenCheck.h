@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
+#include "base/CheckResult.h"
 #include "pargen/ParGenRecord.h"
 #include "text/StringTable.h"
 
@@ -15,24 +15,13 @@ namespace quorvel {
 // leading zeros allowed).
 [[nodiscard]] bool isOctetText(const QString& text);
 
-// The first failing rule's message, or nullopt when every rule holds. Choices hold the selected
-// item's text, empty when nothing is selected.
-[[nodiscard]] std::optional<QString> Controllo_Dati(const ParGenRecord& values, const StringTable& texts);
+// Passes when every rule holds, else fails with the first failing rule's message. Choices hold
+// the selected item's text, empty when nothing is selected.
+[[nodiscard]] CheckResult Controllo_Dati(const ParGenRecord& values, const StringTable& texts);
 
-struct ParGenFileCheck {
-    enum class Outcome {
-        Passed,      // every rule holds (a missing file checks the defaults)
-        RuleFailed,  // message: the first failing rule's text
-        Unreadable,  // message: why the file could not be read (file, line and column for bad XML)
-    };
-    Outcome outcome = Outcome::Passed;
-    QString message;
-};
-
-// Loads the file exactly as the editor does when it opens, then runs the rules.
-[[nodiscard]] ParGenFileCheck checkParGenFileDetailed(const QString& path, const StringTable& texts);
-// The same, folded into one message: nullopt when the file passes; the failing rule's text, or
-// the reason the file cannot be read, otherwise.
-[[nodiscard]] std::optional<QString> checkParGenFile(const QString& path, const StringTable& texts);
+// Loads the file exactly as the editor does when it opens, then runs the rules (a missing file
+// checks the defaults). A file that cannot be read fails as unreadable, with the file, line and
+// column for bad XML.
+[[nodiscard]] CheckResult checkParGenFile(const QString& path, const StringTable& texts);
 
 }  // namespace quorvel

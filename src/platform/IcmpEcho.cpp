@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace quorvel {
@@ -78,6 +79,121 @@ std::uint16_t internetChecksum(const unsigned char* bytes, std::size_t size) {
 
 bool unreachable(int error) { return error == ENETUNREACH || error == EHOSTUNREACH || error == EHOSTDOWN; }
 
+// One echo exchange: what the request needs and what each step finds out. A step returns the
+// result when the exchange ends there, nullopt to go on with the next step.
+struct Exchange {
+    QString host;
+    QByteArray data;
+    std::chrono::milliseconds timeout;
+    std::uint32_t address = 0;  // host byte order
+    std::optional<IcmpSocket> socket{};
+    std::uint16_t ourIdentifier = 0;
+    std::uint16_t sequence = 0;
+    std::vector<unsigned char> request{};
+    Clock::time_point deadline{};
+    std::uint16_t replyIdentifier = 0;  // the identifier a reply carries on this socket
+};
+using Outcome = Echo::Outcome;
+using Step = std::optional<Echo::Result> (*)(Exchange&);
+
+std::optional<Echo::Result> readAddress(Exchange& x) {
+    const std::optional<std::uint32_t> address = parseIpv4Host(x.host);
+    if (!address) return Echo::Result{Outcome::Error, 0, {}};
+    x.address = *address;
+    return std::nullopt;
+}
+
+std::optional<Echo::Result> openSocket(Exchange& x) {
+    x.socket.emplace();
+    if (x.socket->fd() < 0) return Echo::Result{Outcome::Error, 0, x.socket->reason()};
+    return std::nullopt;
+}
+
+// The echo request: header with our identifier and a sequence number unique in the process,
+// the data (cut at kMaxData), then the checksum over both.
+std::optional<Echo::Result> buildRequest(Exchange& x) {
+    x.ourIdentifier = static_cast<std::uint16_t>(::getpid());
+    x.sequence = ++gSequence;
+    const QByteArray payload = x.data.left(IcmpEcho::kMaxData);
+    x.request.assign(sizeof(icmphdr) + static_cast<std::size_t>(payload.size()), 0);
+    icmphdr header{};
+    header.type = ICMP_ECHO;
+    header.code = 0;
+    header.un.echo.id = htons(x.ourIdentifier);
+    header.un.echo.sequence = htons(x.sequence);
+    std::memcpy(x.request.data(), &header, sizeof header);
+    if (!payload.isEmpty())
+        std::memcpy(x.request.data() + sizeof header, payload.constData(), payload.size());
+    const std::uint16_t sum = internetChecksum(x.request.data(), x.request.size());
+    x.request[2] = static_cast<unsigned char>(sum >> 8);
+    x.request[3] = static_cast<unsigned char>(sum & 0xFF);
+    return std::nullopt;
+}
+
+std::optional<Echo::Result> sendRequest(Exchange& x) {
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(x.address);
+    x.deadline = Clock::now() + x.timeout;
+    if (::sendto(x.socket->fd(), x.request.data(), x.request.size(), 0,
+                 reinterpret_cast<const sockaddr*>(&target), sizeof target) < 0) {
+        const int error = errno;
+        // A destination the system cannot reach has simply not answered; any other refusal
+        // (a broadcast address, for one) means the address cannot be used.
+        if (unreachable(error)) return Echo::Result{Outcome::NoReply, 0, {}};
+        return Echo::Result{Outcome::Error, 0, {}};
+    }
+    x.replyIdentifier = x.socket->identifier(x.ourIdentifier);
+    return std::nullopt;
+}
+
+// The size of the ICMP message in `received` bytes when they are the echo reply to our
+// request; nullopt for anything else.
+std::optional<int> matchingReply(const Exchange& x, const std::vector<unsigned char>& buffer,
+                                 std::size_t received) {
+    std::size_t offset = 0;
+    if (x.socket->raw()) {
+        // A raw socket sees every ICMP message with its IP header, our own request on
+        // loopback included.
+        if (received < 1) return std::nullopt;
+        offset = static_cast<std::size_t>(buffer[0] & 0x0F) * 4;
+    }
+    if (received < offset + sizeof(icmphdr)) return std::nullopt;
+    icmphdr reply{};
+    std::memcpy(&reply, buffer.data() + offset, sizeof reply);
+    if (reply.type != ICMP_ECHOREPLY || reply.code != 0) return std::nullopt;
+    if (ntohs(reply.un.echo.id) != x.replyIdentifier || ntohs(reply.un.echo.sequence) != x.sequence) {
+        return std::nullopt;
+    }
+    return static_cast<int>(received - offset);
+}
+
+// Reads what arrives until our reply comes or the deadline passes.
+std::optional<Echo::Result> awaitReply(Exchange& x) {
+    std::vector<unsigned char> buffer(65536);
+    const int fd = x.socket->fd();
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(x.deadline - Clock::now());
+        if (left.count() <= 0) return Echo::Result{Outcome::NoReply, 0, {}};
+        pollfd waiting{fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR) return Echo::Result{Outcome::NoReply, 0, {}};
+        if (ready <= 0) continue;  // interrupted or timed out: the deadline check decides
+        const ssize_t received = ::recv(fd, buffer.data(), buffer.size(), 0);
+        if (received < 0) {
+            // An error queued on the socket (an ICMP error for our request) is no reply.
+            if (errno == EINTR || errno == EAGAIN) continue;
+            if (!x.socket->raw()) return Echo::Result{Outcome::NoReply, 0, {}};
+            continue;
+        }
+        if (const std::optional<int> size = matchingReply(x, buffer, static_cast<std::size_t>(received))) {
+            return Echo::Result{Outcome::Reply, *size, {}};
+        }
+    }
+}
+
+constexpr Step kEchoSteps[] = {readAddress, openSocket, buildRequest, sendRequest, awaitReply};
+
 }  // namespace
 
 std::optional<std::uint32_t> parseIpv4Host(const QString& host) {
@@ -98,71 +214,11 @@ std::optional<std::uint32_t> parseIpv4Host(const QString& host) {
 }
 
 Echo::Result IcmpEcho::ping(const QString& host, const QByteArray& data, std::chrono::milliseconds timeout) {
-    const std::optional<std::uint32_t> address = parseIpv4Host(host);
-    if (!address) return {Outcome::Error, 0, {}};
-
-    IcmpSocket socket;
-    if (socket.fd() < 0) return {Outcome::Error, 0, socket.reason()};
-
-    const std::uint16_t ourIdentifier = static_cast<std::uint16_t>(::getpid());
-    const std::uint16_t sequence = ++gSequence;
-    const QByteArray payload = data.left(kMaxData);
-
-    std::vector<unsigned char> packet(sizeof(icmphdr) + static_cast<std::size_t>(payload.size()));
-    icmphdr header{};
-    header.type = ICMP_ECHO;
-    header.code = 0;
-    header.un.echo.id = htons(ourIdentifier);
-    header.un.echo.sequence = htons(sequence);
-    std::memcpy(packet.data(), &header, sizeof header);
-    if (!payload.isEmpty()) std::memcpy(packet.data() + sizeof header, payload.constData(), payload.size());
-    const std::uint16_t sum = internetChecksum(packet.data(), packet.size());
-    packet[2] = static_cast<unsigned char>(sum >> 8);
-    packet[3] = static_cast<unsigned char>(sum & 0xFF);
-
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_addr.s_addr = htonl(*address);
-    const auto deadline = Clock::now() + timeout;
-    if (::sendto(socket.fd(), packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&target),
-                 sizeof target) < 0) {
-        const int error = errno;
-        // A destination the system cannot reach has simply not answered; any other refusal
-        // (a broadcast address, for one) means the address cannot be used.
-        if (unreachable(error)) return {Outcome::NoReply, 0, {}};
-        return {Outcome::Error, 0, {}};
+    Exchange exchange{host, data, timeout};
+    for (const Step step : kEchoSteps) {
+        if (std::optional<Result> result = step(exchange)) return *result;
     }
-    const std::uint16_t identifier = socket.identifier(ourIdentifier);
-
-    std::vector<unsigned char> buffer(65536);
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return {Outcome::NoReply, 0, {}};
-        pollfd waiting{socket.fd(), POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno != EINTR) return {Outcome::NoReply, 0, {}};
-        if (ready <= 0) continue;  // interrupted or timed out: the deadline check decides
-        const ssize_t received = ::recv(socket.fd(), buffer.data(), buffer.size(), 0);
-        if (received < 0) {
-            // An error queued on the socket (an ICMP error for our request) is no reply.
-            if (errno == EINTR || errno == EAGAIN) continue;
-            if (!socket.raw()) return {Outcome::NoReply, 0, {}};
-            continue;
-        }
-        std::size_t offset = 0;
-        if (socket.raw()) {
-            // A raw socket sees every ICMP message with its IP header, our own request on
-            // loopback included.
-            if (received < 1) continue;
-            offset = static_cast<std::size_t>(buffer[0] & 0x0F) * 4;
-        }
-        if (static_cast<std::size_t>(received) < offset + sizeof(icmphdr)) continue;
-        icmphdr reply{};
-        std::memcpy(&reply, buffer.data() + offset, sizeof reply);
-        if (reply.type != ICMP_ECHOREPLY || reply.code != 0) continue;
-        if (ntohs(reply.un.echo.id) != identifier || ntohs(reply.un.echo.sequence) != sequence) continue;
-        return {Outcome::Reply, static_cast<int>(static_cast<std::size_t>(received) - offset), {}};
-    }
+    return {Outcome::NoReply, 0, {}};  // awaitReply always ends the exchange
 }
 
 }  // namespace quorvel

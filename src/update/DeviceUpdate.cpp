@@ -9,10 +9,9 @@ namespace quorvel {
 UpdatePreparation prepareDeviceUpdate(const Program& program, const StringTable& texts) {
     const QString& parGen = program.file(ProjectFile::ParGen);
     const QString& loraAccess = program.file(ProjectFile::LoRaWAN_SetAccess);
-    std::optional<xml::LoadError> broken;
-    if (!Check_Config_LoraWAN(parGen, loraAccess, &broken)) {
-        if (broken) return {PreparationStatus::NotWellFormed, broken->message()};
-        return {PreparationStatus::Refused, texts[30]};
+    if (const CheckResult payload = checkPayload(parGen, loraAccess, texts); !payload.passed) {
+        return {payload.unreadable ? PreparationStatus::NotWellFormed : PreparationStatus::Refused,
+                payload.message};
     }
     Image image;
     const BuildResult built = image.Build_Banks(parGen, program.file(ProjectFile::SNMP_Manager), loraAccess);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "base/AtomicWrite.h"
 #include "base/Xml.h"
 
 using namespace quorvel;

@@ -87,9 +87,9 @@ TEST(CliCheck, PrintsEachCheckAndFailsWhenOneFails) {
                        "<Eth_Conn_Primary_DNS1>300<");
          },
          [&](const QString& folder) {
-             const auto message = checkParGenFile(projectFile(folder, "ParGen.xml"), texts);
-             EXPECT_TRUE(message.has_value());
-             return report(message.value_or(QString()), ok, ok, ok);
+             const CheckResult check = checkParGenFile(projectFile(folder, "ParGen.xml"), texts);
+             EXPECT_FALSE(check.passed);
+             return report(check.message, ok, ok, ok);
          },
          1},
         {"messages in the saved language",

@@ -13,13 +13,13 @@
 
 #include "access/LoRaAccessTable.h"
 #include "access/SnmpManagerTable.h"
-#include "shell/Program.h"
-#include "shell/Settings.h"
 #include "image/ConfigCheck.h"
 #include "image/Image.h"
 #include "image/ImageDump.h"
 #include "pargen/ParGenCheck.h"
 #include "pargen/ParGenRecord.h"
+#include "shell/Program.h"
+#include "shell/Settings.h"
 #include "text/StringTable.h"
 
 using namespace quorvel;
@@ -153,11 +153,11 @@ Outcome readSettings(const QString& path) {
 }
 
 Outcome readParGen(const QString& path) {
-    const ParGenFileCheck check = checkParGenFileDetailed(path, englishTexts());
+    const CheckResult check = checkParGenFile(path, englishTexts());
     const ParGenRecord record = editorValues(loadParGen(path));
     QStringList values;
     for (const ParGenField& field : parGenFields()) values << record.*field.member;
-    return {check.outcome == ParGenFileCheck::Outcome::Unreadable, check.message, values.join(u'|')};
+    return {check.unreadable, check.message, values.join(u'|')};
 }
 
 Outcome readLoRaAccess(const QString& path) {

@@ -45,7 +45,7 @@ TEST(ParGenCheck, OctetTexts) {
 TEST(ParGenCheck, FirstFailingRuleWinsInOrder) {
     const StringTable texts = englishTexts();
     const ParGenRecord base = defaultParGenRecord();
-    ASSERT_EQ(Controllo_Dati(base, texts), std::nullopt);
+    ASSERT_EQ(Controllo_Dati(base, texts), CheckResult::ok());
 
     const struct {
         const char* name;
@@ -166,14 +166,15 @@ TEST(ParGenCheck, FirstFailingRuleWinsInOrder) {
     for (const auto& c : cases) {
         ParGenRecord record = base;
         c.edit(record);
-        const std::optional<QString> result = Controllo_Dati(record, texts);
+        const CheckResult result = Controllo_Dati(record, texts);
         if (!c.text) {
-            EXPECT_EQ(result, std::nullopt) << c.name;
+            EXPECT_EQ(result, CheckResult::ok()) << c.name;
         } else if (*c.text == 497) {
-            EXPECT_EQ(result, QStringLiteral("Error LoRa!! Payload Size must be between 1 and 230"))
+            EXPECT_EQ(result, CheckResult::failed(
+                                  QStringLiteral("Error LoRa!! Payload Size must be between 1 and 230")))
                 << c.name;
         } else {
-            EXPECT_EQ(result, texts[*c.text]) << c.name;
+            EXPECT_EQ(result, CheckResult::failed(texts[*c.text])) << c.name;
         }
     }
 }
@@ -183,43 +184,49 @@ TEST(ParGenCheck, PayloadMessageCarriesTheMaximumAndTextsComeFromTheTable) {
     ParGenRecord record = defaultParGenRecord();
     record.LoRa_DataRate = QStringLiteral("a rate of another list");
     EXPECT_EQ(Controllo_Dati(record, texts),
-              QStringLiteral("Error LoRa!! Payload Size must be between 1 and 0"));
+              CheckResult::failed(QStringLiteral("Error LoRa!! Payload Size must be between 1 and 0")));
 
     texts.applyLanguageText(QStringLiteral("STR497 = Carico fra 1 e %d byte\nSTR493 = Banda vuota\n"));
-    EXPECT_EQ(Controllo_Dati(record, texts), QStringLiteral("Carico fra 1 e 0 byte"));
+    EXPECT_EQ(Controllo_Dati(record, texts), CheckResult::failed(QStringLiteral("Carico fra 1 e 0 byte")));
     record.LoRa_RF_Band.clear();
-    EXPECT_EQ(Controllo_Dati(record, texts), QStringLiteral("Banda vuota"));
+    EXPECT_EQ(Controllo_Dati(record, texts), CheckResult::failed(QStringLiteral("Banda vuota")));
 }
 
 TEST(ParGenCheck, FileCheckLoadsLikeTheEditor) {
     const StringTable texts = englishTexts();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-    EXPECT_EQ(checkParGenFile(path, texts), std::nullopt);  // missing: the defaults pass
+    EXPECT_EQ(checkParGenFile(path, texts), CheckResult::ok());  // missing: the defaults pass
 
+    enum class Outcome { Passed, RuleFailed, Unreadable };
+    const auto outcomeOf = [](const CheckResult& result) {
+        return result.passed       ? Outcome::Passed
+               : result.unreadable ? Outcome::Unreadable
+                                   : Outcome::RuleFailed;
+    };
     const struct {
         const char* name;
         QByteArray xml;
-        ParGenFileCheck::Outcome outcome;
+        Outcome outcome;
         QString message;
     } cases[] = {
         // A stored payload that is wrong is recomputed, an odd-cased band is matched.
         {"recomputed payload, odd case",
          "<Par_Gen><LoRa_RF_Band>eu868</LoRa_RF_Band><LoRa_Payload_Size>0</LoRa_Payload_Size></Par_Gen>",
-         ParGenFileCheck::Outcome::Passed,
+         Outcome::Passed,
          {}},
-        {"unknown band", "<Par_Gen><LoRa_RF_Band>EU433</LoRa_RF_Band></Par_Gen>",
-         ParGenFileCheck::Outcome::RuleFailed, texts[493]},
+        {"unknown band", "<Par_Gen><LoRa_RF_Band>EU433</LoRa_RF_Band></Par_Gen>", Outcome::RuleFailed,
+         texts[493]},
         {"unknown activation", "<Par_Gen><LoRa_Activation_Method>ABP</LoRa_Activation_Method></Par_Gen>",
-         ParGenFileCheck::Outcome::RuleFailed, texts[499]},
+         Outcome::RuleFailed, texts[499]},
         {"dns on and bad",
          "<Par_Gen><Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS><Eth_Conn_Secondary_DNS2>x</"
          "Eth_Conn_Secondary_DNS2>"
          "</Par_Gen>",
-         ParGenFileCheck::Outcome::RuleFailed, texts[2930]},
+         Outcome::RuleFailed, texts[2930]},
         {"not well-formed",
          "<Par_Gen>\n  <LoRa_RF_Band>EU868</LoRa_RF_Band\n</Par_Gen>",
-         ParGenFileCheck::Outcome::Unreadable,
+         Outcome::Unreadable,
          {}},
     };
     for (const auto& c : cases) {
@@ -227,16 +234,13 @@ TEST(ParGenCheck, FileCheckLoadsLikeTheEditor) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.xml);
         file.close();
-        const ParGenFileCheck result = checkParGenFileDetailed(path, texts);
-        EXPECT_EQ(result.outcome, c.outcome) << c.name;
-        if (c.outcome == ParGenFileCheck::Outcome::Unreadable) {
+        const CheckResult result = checkParGenFile(path, texts);
+        EXPECT_EQ(outcomeOf(result), c.outcome) << c.name;
+        if (c.outcome == Outcome::Unreadable) {
             EXPECT_TRUE(result.message.contains(path) && result.message.contains(QStringLiteral("line 3")))
                 << result.message.toStdString();
-            EXPECT_EQ(checkParGenFile(path, texts), result.message);
         } else {
             EXPECT_EQ(result.message, c.message) << c.name;
-            EXPECT_EQ(checkParGenFile(path, texts),
-                      c.message.isEmpty() ? std::nullopt : std::optional<QString>(c.message));
         }
     }
 }

@@ -590,11 +590,9 @@ void TFParGen::FormShow() {
 }
 
 bool TFParGen::Controllo_Dati() {
-    if (const std::optional<QString> failed = quorvel::Controllo_Dati(values(), texts_)) {
-        messages_.error(*failed);
-        return false;
-    }
-    return true;
+    const CheckResult result = quorvel::Controllo_Dati(values(), texts_);
+    if (!result.passed) messages_.error(result.message);
+    return result.passed;
 }
 
 void TFParGen::Btn_OKClick() {
