@@ -194,12 +194,83 @@ constexpr Version3Text kVersion3Texts[] = {
     {kPrivPass, "Marbleshadow", &SnmpRecord::privText},
 };
 
+// An uplink or downlink record from a row's cells.
+LoRaWANRecord loRaWANRecord(const RowCells<kLoRaWANCells>& cells, CellText& text, bool uplink,
+                            bool variablePorts) {
+    LoRaWANRecord r;
+    r.startByte = static_cast<std::uint16_t>(text.integer(cells[kStartByte], 0, 0));
+    r.numByte = static_cast<std::uint16_t>(text.integer(cells[kNumByte], 0, 0));
+    r.triggers = uplink ? flagBits<std::uint8_t>(cells, kUplinkTriggers) : 0;
+    r.time = uplink ? static_cast<std::uint32_t>(text.integer(cells[kTime], 30, 30)) : 0;
+    r.port = variablePorts ? static_cast<std::uint8_t>(text.integer(cells[kFPort], 2, 2)) : 2;
+    return r;
+}
+
+// An SNMP record from a row's cells; its texts go into `pool` when one is given.
+SnmpRecord snmpRecord(const RowCells<kSnmpCells>& cells, CellText& text, StringPool* pool) {
+    const auto pooled = [&](const char* cell) { return pool ? pool->add(text(cell)) : kNoText; };
+    SnmpRecord r;
+
+    // An empty or missing address encodes 0.0.0.0; a bad field gives 0 for that byte.
+    std::array<std::uint8_t, 4> ip{};
+    if (cells[kIpAddress]) (void)IP_Text_To_Bytes(text(cells[kIpAddress]), ip);
+    r.ip = std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3];
+
+    const std::int32_t version = text.integer(cells[kVersion], 1, 1);
+    r.flags = version == 1 ? kFlagVersion1 : version == 2 ? kFlagVersion2 : kFlagVersion3;
+    r.oidText = pooled(cells[kOid] ? cells[kOid] : "");
+    if (upperIs(cells[kType], "INT")) r.flags |= kFlagInt;
+    r.mode = cells[kMode] ? codeOf(kModes, cells[kMode], kOtherMode) : kOtherMode;
+    r.flags |= flagBits<std::uint32_t>(cells, kSnmpFlags);
+    r.time = static_cast<std::uint32_t>(text.integer(cells[kInterval], 1000, 1000));
+    r.position = static_cast<std::uint16_t>(text.integer(cells[kPosition], 0, 0));
+    r.numBytes = static_cast<std::uint8_t>(text.integer(cells[kNumberBytes], 1, 1));
+    r.conversion = cells[kConvertFrom] ? codeOf(kConversions, trimmed(cells[kConvertFrom]), 0) : 0;
+
+    if (r.flags & kFlagVersion3) {
+        // User and passwords are pooled whatever the security level; the community is not.
+        for (const Version3Text& t : kVersion3Texts) {
+            r.*t.reference = pooled(cells[t.cell] ? cells[t.cell] : t.missing);
+        }
+        const int level = cells[kSecurityLevel] ? SNMP_Security_Level_Code(text(cells[kSecurityLevel])) : 0;
+        if (level > 0) {
+            if (level & 1) r.flags |= kFlagAuth;
+            if (level & 2) r.flags |= kFlagPriv;
+        }
+        if (r.flags & kFlagAuth) {
+            const int auth = cells[kAuthMode] ? SNMP_Auth_Protocol_Code(text(cells[kAuthMode])) : 0;
+            r.flags |= auth & 1 ? kFlagMD5 : kFlagSHA;
+        }
+        if (r.flags & kFlagPriv) {
+            const int priv = cells[kPrivMode] ? SNMP_Priv_Protocol_Code(text(cells[kPrivMode])) : 0;
+            r.flags |= priv & 1 ? kFlagDES : kFlagAES;
+        }
+    } else {
+        r.firstText = pooled(cells[kCommunity] ? cells[kCommunity] : "tamkor");
+    }
+    return r;
+}
+
 BuildResult tooManyRows(const QString& path, ImageTable table, int limit) {
     return {
         .status = BuildStatus::TooManyRows, .loadError = {}, .file = path, .table = table, .limit = limit};
 }
 
 }  // namespace
+
+LoRaWANRecord readLoRaWANRow(pugi::xml_node row, bool uplink, bool variablePorts) {
+    RowCells cells(kLoRaWANCellNames);
+    CellText text;
+    cells.read(row);
+    return loRaWANRecord(cells, text, uplink, variablePorts);
+}
+
+SnmpRecord readSnmpRow(pugi::xml_node row) {
+    RowCells cells(kSnmpCellNames);
+    CellText text;
+    cells.read(row);
+    return snmpRecord(cells, text, nullptr);
+}
 
 BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t sectionAddress) {
     std::uint8_t* header = loraHeader_.data();
@@ -235,12 +306,7 @@ BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t section
             if (!isEnabledRow(row)) continue;
             if (t.count == kLoRaWANTableRows) return tooManyRows(loraPath, t.table, kLoRaWANTableRows);
             cells.read(row);
-            LoRaWANRecord& r = t.records[static_cast<size_t>(t.count++)];
-            r.startByte = static_cast<std::uint16_t>(text.integer(cells[kStartByte], 0, 0));
-            r.numByte = static_cast<std::uint16_t>(text.integer(cells[kNumByte], 0, 0));
-            r.triggers = uplink ? flagBits<std::uint8_t>(cells, kUplinkTriggers) : 0;
-            r.time = uplink ? static_cast<std::uint32_t>(text.integer(cells[kTime], 30, 30)) : 0;
-            r.port = variablePorts ? static_cast<std::uint8_t>(text.integer(cells[kFPort], 2, 2)) : 2;
+            t.records[static_cast<size_t>(t.count++)] = loRaWANRecord(cells, text, uplink, variablePorts);
         }
     }
     put16(header + kUplinkCountOffset, static_cast<std::uint32_t>(uplinkCount_));
@@ -267,46 +333,7 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
         if (!isEnabledRow(row)) continue;
         if (snmpCount_ == kSnmpRecords) return tooManyRows(snmpPath, ImageTable::Snmp, kSnmpRecords);
         cells.read(row);
-        SnmpRecord r;
-
-        // An empty or missing address encodes 0.0.0.0; a bad field gives 0 for that byte.
-        std::array<std::uint8_t, 4> ip{};
-        if (cells[kIpAddress]) (void)IP_Text_To_Bytes(text(cells[kIpAddress]), ip);
-        r.ip = std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3];
-
-        const std::int32_t version = text.integer(cells[kVersion], 1, 1);
-        r.flags = version == 1 ? kFlagVersion1 : version == 2 ? kFlagVersion2 : kFlagVersion3;
-        r.oidText = pool_.add(text(cells[kOid] ? cells[kOid] : ""));
-        if (upperIs(cells[kType], "INT")) r.flags |= kFlagInt;
-        r.mode = cells[kMode] ? codeOf(kModes, cells[kMode], kOtherMode) : kOtherMode;
-        r.flags |= flagBits<std::uint32_t>(cells, kSnmpFlags);
-        r.time = static_cast<std::uint32_t>(text.integer(cells[kInterval], 1000, 1000));
-        r.position = static_cast<std::uint16_t>(text.integer(cells[kPosition], 0, 0));
-        r.numBytes = static_cast<std::uint8_t>(text.integer(cells[kNumberBytes], 1, 1));
-        r.conversion = cells[kConvertFrom] ? codeOf(kConversions, trimmed(cells[kConvertFrom]), 0) : 0;
-
-        if (r.flags & kFlagVersion3) {
-            // User and passwords are pooled whatever the security level; the community is not.
-            for (const Version3Text& t : kVersion3Texts) {
-                r.*t.reference = pool_.add(text(cells[t.cell] ? cells[t.cell] : t.missing));
-            }
-            const int level =
-                cells[kSecurityLevel] ? SNMP_Security_Level_Code(text(cells[kSecurityLevel])) : 0;
-            if (level > 0) {
-                if (level & 1) r.flags |= kFlagAuth;
-                if (level & 2) r.flags |= kFlagPriv;
-            }
-            if (r.flags & kFlagAuth) {
-                const int auth = cells[kAuthMode] ? SNMP_Auth_Protocol_Code(text(cells[kAuthMode])) : 0;
-                r.flags |= auth & 1 ? kFlagMD5 : kFlagSHA;
-            }
-            if (r.flags & kFlagPriv) {
-                const int priv = cells[kPrivMode] ? SNMP_Priv_Protocol_Code(text(cells[kPrivMode])) : 0;
-                r.flags |= priv & 1 ? kFlagDES : kFlagAES;
-            }
-        } else {
-            r.firstText = pool_.add(text(cells[kCommunity] ? cells[kCommunity] : "tamkor"));
-        }
+        const SnmpRecord r = snmpRecord(cells, text, &pool_);
         if (pool_.bytes().size() > kMaxPoolBytes) {
             return {.status = BuildStatus::PoolOverflow,
                     .loadError = {},
