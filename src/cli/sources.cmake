@@ -6,4 +6,5 @@ target_sources(quorvel-cli PRIVATE
   cli/BuildCommand.cpp
   cli/DumpCommand.cpp
   cli/UpdateCommand.cpp
+  cli/ReviewCommand.cpp
 )
