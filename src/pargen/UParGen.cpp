@@ -17,6 +17,7 @@
 #include "app/common/TitleBand.h"
 #include "pargen/CollapsiblePanel.h"
 #include "pargen/ParGenCheck.h"
+#include "review/PayloadFit.h"
 
 namespace quorvel {
 namespace {
@@ -594,6 +595,14 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
+    // Advice, not a rule: a payload too small for an enabled uplink rule is the user's choice.
+    const ParGenRecord record = values();
+    const int maxPayload = lora::Find_Max_PayLoad(record.LoRa_RF_Band, record.LoRa_DataRate);
+    if (const auto shortfall =
+            review::payloadShortfall(program_.file(ProjectFile::LoRaWAN_SetAccess), maxPayload);
+        shortfall && !messages_.question(review::payloadQuestion(*shortfall, maxPayload, texts_))) {
+        return;
+    }
     // The write is atomic: on failure the old file stays whole and the window stays open.
     if (const std::optional<QString> failed = saveParGen(values(), program_.file(ProjectFile::ParGen))) {
         messages_.error(*failed);
