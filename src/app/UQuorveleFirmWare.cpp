@@ -196,7 +196,7 @@ void TFQuorveleFirmWare::layOut() {
     Btn_CreateBin->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
     // The review sits in the free area below the steps, under the line that closes them.
     Btn_Review = makeStepButton("Btn_Review", 80, top + 4 * kStepPitch + 68);
-    Btn_Review->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
+    Btn_Review->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
 
     struct Glyph {
         QPushButton** button;

@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -23,7 +22,7 @@ namespace quorvel {
 namespace {
 
 constexpr int kTitleHeight = 69;
-constexpr QSize kInitialSize(1120, 860);
+constexpr QSize kInitialSize(1240, 880);
 constexpr int kDailyValueRole = Qt::UserRole;  // airtime a day in seconds, for the bar
 constexpr int kFindingRole = Qt::UserRole;     // index of the finding an item shows
 
@@ -103,12 +102,14 @@ QString optionalText(const std::optional<T>& value) {
     return value ? QString::number(*value) : QStringLiteral("-");
 }
 
-// Titles of the airtime table, in column order.
-constexpr int kAirtimeTitles[] = {review::text::kRowColumn,    review::text::kStartColumn,
-                                  review::text::kBytesColumn,  review::text::kDataRateColumn,
-                                  review::text::kPeriodColumn, review::text::kAirtimeColumn,
-                                  review::text::kPerDayColumn, review::text::kDailyColumn};
-constexpr int kDailyColumn = 7;
+// Titles of the airtime table, in column order (the start byte is left to the reports: N names
+// the rule, and the columns must fit beside the findings).
+constexpr int kAirtimeTitles[] = {review::text::kRowColumn,      review::text::kBytesColumn,
+                                  review::text::kDataRateColumn, review::text::kPeriodColumn,
+                                  review::text::kAirtimeColumn,  review::text::kPerDayColumn,
+                                  review::text::kDailyColumn};
+constexpr int kDailyColumn = 6;
+constexpr int kBarWidth = 150;
 
 }  // namespace
 
@@ -127,16 +128,23 @@ TFReview::TFReview(const Program& program, const StringTable& texts, Messages& m
     DataArray = new review::DataArrayView(texts_, this);
     DataArray->setObjectName(QStringLiteral("DataArray"));
 
-    LV_Findings = new QTreeWidget(this);
+    LV_Findings = new QTableWidget(this);
     LV_Findings->setObjectName(QStringLiteral("LV_Findings"));
     LV_Findings->setColumnCount(3);
-    LV_Findings->setRootIsDecorated(false);
-    LV_Findings->setUniformRowHeights(true);
+    LV_Findings->verticalHeader()->hide();
+    LV_Findings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV_Findings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV_Findings->setSelectionMode(QAbstractItemView::SingleSelection);
     LV_Findings->setAlternatingRowColors(true);
-    LV_Findings->setWordWrap(false);
-    LV_Findings->header()->setStretchLastSection(true);
-    connect(LV_Findings, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const QVariant index = item->data(0, kFindingRole);
+    LV_Findings->setShowGrid(false);
+    LV_Findings->setWordWrap(true);
+    LV_Findings->horizontalHeader()->setStretchLastSection(true);
+    LV_Findings->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Wrapped messages take their height from the width their column has now.
+    connect(LV_Findings->horizontalHeader(), &QHeaderView::sectionResized, LV_Findings,
+            &QTableWidget::resizeRowsToContents);
+    connect(LV_Findings, &QTableWidget::cellClicked, this, [this](int row, int) {
+        const QVariant index = LV_Findings->item(row, 0)->data(kFindingRole);
         if (index.isValid()) FindingClick(index.toInt());
     });
 
@@ -148,6 +156,7 @@ TFReview::TFReview(const Program& program, const StringTable& texts, Messages& m
     ACG_Airtime->setSelectionBehavior(QAbstractItemView::SelectRows);
     ACG_Airtime->setAlternatingRowColors(true);
     ACG_Airtime->horizontalHeader()->setStretchLastSection(true);
+    ACG_Airtime->verticalHeader()->setDefaultSectionSize(ACG_Airtime->fontMetrics().height() + 8);
     ACG_Airtime->setItemDelegateForColumn(kDailyColumn, new DailyBarDelegate(ACG_Airtime));
 
     L_Limits = new QLabel(this);
@@ -171,8 +180,8 @@ TFReview::TFReview(const Program& program, const StringTable& texts, Messages& m
     GB_Airtime = group(this, "GB_Airtime", ACG_Airtime, L_Limits);
 
     auto* lower = new QHBoxLayout;
-    lower->addWidget(GB_Findings, 11);
-    lower->addWidget(GB_Airtime, 9);
+    lower->addWidget(GB_Findings, 1);
+    lower->addWidget(GB_Airtime, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Btn_Refresh);
@@ -197,8 +206,9 @@ void TFReview::Set_Lang() {
     GB_DataArray->setTitle(texts_[review::text::kDataArray]);
     GB_Findings->setTitle(texts_[review::text::kFindings]);
     GB_Airtime->setTitle(texts_[review::text::kAirtime]);
-    LV_Findings->setHeaderLabels({texts_[review::text::kTableColumn], texts_[review::text::kRowsColumn],
-                                  texts_[review::text::kFindingColumn]});
+    LV_Findings->setHorizontalHeaderLabels({texts_[review::text::kTableColumn],
+                                            texts_[review::text::kRowsColumn],
+                                            texts_[review::text::kFindingColumn]});
     QStringList titles;
     for (const int t : kAirtimeTitles) titles << texts_[t];
     ACG_Airtime->setHorizontalHeaderLabels(titles);
@@ -235,28 +245,37 @@ void TFReview::FindingClick(int index) {
 }
 
 void TFReview::showFindings() {
-    LV_Findings->clear();
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     const QIcon information = style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    QList<QTreeWidgetItem*> items;
-    for (int i = 0; i < std::ssize(review_.findings); ++i) {
-        const review::Finding& f = review_.findings[static_cast<size_t>(i)];
+    const std::vector<review::Finding>& findings = review_.findings;
+    const bool none = findings.empty() && !review_.error;
+    LV_Findings->setRowCount(none ? 1 : static_cast<int>(findings.size()));
+    const auto put = [this](int row, int column, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+        LV_Findings->setItem(row, column, item);
+        return item;
+    };
+    for (int i = 0; i < std::ssize(findings); ++i) {
+        const review::Finding& f = findings[static_cast<size_t>(i)];
         QStringList rows;
         for (const int row : f.rows) rows << QString::number(row);
-        auto* item = new QTreeWidgetItem(
-            QStringList{review::tableTitle(f.table, texts_), rows.join(QStringLiteral(", ")), f.message});
+        QTableWidgetItem* table = put(i, 0, review::tableTitle(f.table, texts_));
         const bool isWarning = f.severity == review::Severity::Warning;
-        item->setIcon(0, isWarning ? warning : information);
-        item->setToolTip(0, texts_[isWarning ? review::text::kWarning : review::text::kInformation]);
-        item->setToolTip(2, f.message);
-        item->setData(0, kFindingRole, i);
-        items << item;
+        table->setIcon(isWarning ? warning : information);
+        table->setToolTip(texts_[isWarning ? review::text::kWarning : review::text::kInformation]);
+        table->setData(kFindingRole, i);
+        put(i, 1, rows.join(QStringLiteral(", ")));
+        put(i, 2, f.message)->setToolTip(f.message);
     }
-    if (items.isEmpty() && !review_.error)
-        items << new QTreeWidgetItem(QStringList{texts_[review::text::kNoFindings]});
-    LV_Findings->addTopLevelItems(items);
+    if (none) {
+        put(0, 0, QString());
+        put(0, 1, QString());
+        put(0, 2, texts_[review::text::kNoFindings]);
+    }
     LV_Findings->resizeColumnToContents(0);
     LV_Findings->resizeColumnToContents(1);
+    LV_Findings->resizeRowsToContents();
 }
 
 void TFReview::showAirtime() {
@@ -270,10 +289,11 @@ void TFReview::showAirtime() {
     };
     for (int r = 0; r < std::ssize(uplinks); ++r) {
         const review::UplinkAirtime& a = uplinks[static_cast<size_t>(r)];
-        const QString cells[] = {QString::number(a.row),   QString::number(a.start),
-                                 QString::number(a.bytes), QString::number(a.dataRate),
-                                 optionalText(a.period),   optionalText(a.airtimeMs, 3),
-                                 optionalText(a.perDay),   optionalText(a.secondsPerDay, 2)};
+        const QString cells[] = {QString::number(a.row),          QString::number(a.bytes),
+                                 QString::number(a.dataRate),     optionalText(a.period),
+                                 optionalText(a.airtimeMs, 3),    optionalText(a.perDay),
+                                 optionalText(a.secondsPerDay, 2)};
+        static_assert(std::size(cells) == std::size(kAirtimeTitles));
         for (int c = 0; c < std::ssize(cells); ++c) put(r, c, cells[c]);
         if (a.secondsPerDay) ACG_Airtime->item(r, kDailyColumn)->setData(kDailyValueRole, *a.secondsPerDay);
     }
@@ -303,6 +323,7 @@ void TFReview::showAirtime() {
     L_Limits->setText(lines.join(QStringLiteral("<br>")));
     L_Limits->setVisible(!lines.isEmpty());
     ACG_Airtime->resizeColumnsToContents();
+    ACG_Airtime->setColumnWidth(kDailyColumn, std::max(kBarWidth, ACG_Airtime->columnWidth(kDailyColumn)));
     ACG_Airtime->viewport()->update();
 }
 

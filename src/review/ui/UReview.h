@@ -16,7 +16,6 @@ class QLabel;
 class QGroupBox;
 class QPushButton;
 class QTableWidget;
-class QTreeWidget;
 
 namespace quorvel {
 
@@ -47,7 +46,7 @@ public:
     QGroupBox* GB_Findings = nullptr;
     QGroupBox* GB_Airtime = nullptr;
     review::DataArrayView* DataArray = nullptr;
-    QTreeWidget* LV_Findings = nullptr;
+    QTableWidget* LV_Findings = nullptr;
     QTableWidget* ACG_Airtime = nullptr;
     QLabel* L_Limits = nullptr;
     QPushButton* Btn_Refresh = nullptr;
