@@ -25,6 +25,7 @@ constexpr int kTitleHeight = 69;
 constexpr QSize kInitialSize(1240, 880);
 constexpr int kDailyValueRole = Qt::UserRole;  // airtime a day in seconds, for the bar
 constexpr int kFindingRole = Qt::UserRole;     // index of the finding an item shows
+constexpr int kWrappedFindings = 1000;
 
 const QColor kBar(0x9C, 0xC3, 0xEE);
 const QColor kBarOver(0xF2, 0xA8, 0xA1);
@@ -141,8 +142,7 @@ TFReview::TFReview(const Program& program, const StringTable& texts, Messages& m
     LV_Findings->horizontalHeader()->setStretchLastSection(true);
     LV_Findings->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Wrapped messages take their height from the width their column has now.
-    connect(LV_Findings->horizontalHeader(), &QHeaderView::sectionResized, LV_Findings,
-            &QTableWidget::resizeRowsToContents);
+    connect(LV_Findings->horizontalHeader(), &QHeaderView::sectionResized, this, &TFReview::fitFindingRows);
     connect(LV_Findings, &QTableWidget::cellClicked, this, [this](int row, int) {
         const QVariant index = LV_Findings->item(row, 0)->data(kFindingRole);
         if (index.isValid()) FindingClick(index.toInt());
@@ -275,7 +275,15 @@ void TFReview::showFindings() {
     }
     LV_Findings->resizeColumnToContents(0);
     LV_Findings->resizeColumnToContents(1);
-    LV_Findings->resizeRowsToContents();
+    fitFindingRows();
+}
+
+void TFReview::fitFindingRows() {
+    // Fitting every row lays out every message: beyond a long list the rows stay one line high and
+    // the tooltip holds the whole message.
+    const bool wrap = LV_Findings->rowCount() <= kWrappedFindings;
+    LV_Findings->setWordWrap(wrap);
+    if (wrap) LV_Findings->resizeRowsToContents();
 }
 
 void TFReview::showAirtime() {

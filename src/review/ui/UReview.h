@@ -57,6 +57,7 @@ protected:
 
 private:
     void showFindings();
+    void fitFindingRows();
     void showAirtime();
 
     const Program& program_;
