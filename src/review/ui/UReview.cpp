@@ -275,6 +275,7 @@ void TFReview::showFindings() {
     }
     LV_Findings->resizeColumnToContents(0);
     LV_Findings->resizeColumnToContents(1);
+    LV_Findings->setCurrentCell(-1, -1);
     fitFindingRows();
 }
 
