@@ -221,23 +221,23 @@ void adrPayload(const Context& x, const KindInfo& k, std::vector<Finding>& out) 
 
 void tooManyRows(const Context& x, const KindInfo& k, std::vector<Finding>& out) {
     struct Limit {
-        const std::vector<Rule>* rules;
+        const std::optional<int>& overflow;
         Table table;
         ImageTable imageTable;
         int rows;
     };
     const Limit limits[] = {
-        {&x.c.uplinks, Table::Uplink, ImageTable::Uplink, image::kLoRaWANTableRows},
-        {&x.c.downlinks, Table::Downlink, ImageTable::Downlink, image::kLoRaWANTableRows},
-        {&x.c.snmp, Table::Snmp, ImageTable::Snmp, image::kSnmpRecords},
+        {x.c.uplinkOverflow, Table::Uplink, ImageTable::Uplink, image::kLoRaWANTableRows},
+        {x.c.downlinkOverflow, Table::Downlink, ImageTable::Downlink, image::kLoRaWANTableRows},
+        {x.c.snmpOverflow, Table::Snmp, ImageTable::Snmp, image::kSnmpRecords},
     };
     for (const Limit& l : limits) {
-        if (std::ssize(*l.rules) <= l.rows) continue;
+        if (!l.overflow) continue;
         BuildResult refused;
         refused.status = BuildStatus::TooManyRows;
         refused.table = l.imageTable;
         refused.limit = l.rows;
-        add(out, k, l.table, {(*l.rules)[static_cast<size_t>(l.rows)].row}, buildErrorText(refused, x.texts));
+        add(out, k, l.table, {*l.overflow}, buildErrorText(refused, x.texts));
     }
 }
 

@@ -79,12 +79,19 @@ std::optional<xml::LoadError> readLoRaWAN(const QString& path, Configuration& c)
         const char* element;
         Table table;
         std::vector<Rule>& rules;
+        std::optional<int>& overflow;
     };
-    for (const List& list : {List{"LoRaWAN_Uplink", Table::Uplink, c.uplinks},
-                             List{"LoRaWAN_Downlink", Table::Downlink, c.downlinks}}) {
+    for (const List& list : {List{"LoRaWAN_Uplink", Table::Uplink, c.uplinks, c.uplinkOverflow},
+                             List{"LoRaWAN_Downlink", Table::Downlink, c.downlinks, c.downlinkOverflow}}) {
         int row = 0;  // counted from 0, disabled rows included
         for (const pugi::xml_node node : xml::elements(xml::childElement(doc.root(), list.element))) {
-            if (isEnabledRow(node)) list.rules.push_back(loRaWANRule(list.table, row, node));
+            if (isEnabledRow(node)) {
+                if (std::ssize(list.rules) == image::kLoRaWANTableRows) {
+                    list.overflow = row;
+                    break;
+                }
+                list.rules.push_back(loRaWANRule(list.table, row, node));
+            }
             ++row;
         }
     }
@@ -104,6 +111,10 @@ std::optional<xml::LoadError> readSnmp(const QString& path, Configuration& c) {
     int row = 1;  // counted from 1, disabled rows included
     for (const pugi::xml_node node : xml::elements(doc.root())) {
         if (isEnabledRow(node)) {
+            if (std::ssize(c.snmp) == image::kSnmpRecords) {
+                c.snmpOverflow = row;
+                break;
+            }
             const SnmpRecord r = readSnmpRow(node);
             c.snmp.push_back(
                 {.table = Table::Snmp,

@@ -59,10 +59,15 @@ struct Configuration {
     bool publicNetwork = false;
     bool otaa = false;
     std::vector<KeyField> keys;  // of the stored activation method
-    // Enabled rows in file order.
+    // Enabled rows in file order, as many as the image holds (256, 256, 512): the build refuses
+    // a table with more, so those never reach the gateway.
     std::vector<Rule> uplinks;
     std::vector<Rule> downlinks;
     std::vector<Rule> snmp;
+    // N of the first enabled row the image has no room for, per table.
+    std::optional<int> uplinkOverflow;
+    std::optional<int> downlinkOverflow;
+    std::optional<int> snmpOverflow;
 };
 
 struct ReviewInput {

@@ -471,3 +471,22 @@ TEST(ReviewFindings, DataArrayMapCountsWritersAndReaders) {
               "Byte 2\nLoRaWAN Uplink 0: up 0\nLoRaWAN Downlink 0: down 2\nSNMP Manager 1 (Get): Get 0");
     EXPECT_EQ(describeByte(review.configuration, 100, englishTexts()), "Byte 100");
 }
+
+// Rows the image has no room for never reach the gateway: the review judges the rows that fit
+// and names the first one that does not.
+TEST(ReviewFindings, RowsBeyondTheImageAreNotJudged) {
+    ConfigurationFolder folder;
+    folder.writeParGen({});
+    QStringList rows{disabled(snmp("Get", 0, 1))};
+    for (int i = 0; i < 520; ++i) rows << snmp("Get", i % 1400, 1);
+    folder.writeSnmp(rows);
+    const Review review = folder.review();
+    EXPECT_EQ(review.configuration.snmp.size(), 512u);
+    EXPECT_EQ(review.configuration.snmpOverflow, 514);
+    std::vector<Finding> tooMany;
+    std::ranges::copy_if(review.findings, std::back_inserter(tooMany),
+                         [](const Finding& f) { return f.kind == FindingKind::TooManyRows; });
+    ASSERT_EQ(tooMany.size(), 1u);
+    EXPECT_EQ(tooMany[0].message,
+              "Error in configuration!! Too many enabled rows in the table SNMP Manager, maximum rows: 512");
+}
