@@ -11,6 +11,8 @@
 #include "base/Xml.h"
 #include "image/ConfigCheck.h"
 #include "image/Image.h"
+#include "review/ReviewFindings.h"
+#include "text/StringTable.h"
 
 namespace {
 
@@ -167,6 +169,24 @@ void BM_CheckBuildAndWriteBanks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckBuildAndWriteBanks)->Unit(benchmark::kMicrosecond);
+
+// The review of the same configuration: every row read as the encoder reads it, the data-array
+// map, the airtime table and every finding. Target: within twice BM_BuildBanksInMemory.
+void BM_ReviewLargestConfiguration(benchmark::State& state) {
+    const LargestConfiguration& config = configuration();
+    quorvel::StringTable texts;
+    texts.Fill_Default_Texts();
+    size_t findings = 0;
+    for (auto _ : state) {
+        const quorvel::review::Review review =
+            quorvel::review::reviewFiles(config.parGen(), config.lora(), config.snmp(), texts);
+        if (review.error) state.SkipWithError("review failed");
+        findings = review.findings.size();
+        benchmark::DoNotOptimize(review.map.at(0));
+    }
+    state.counters["findings"] = static_cast<double>(findings);
+}
+BENCHMARK(BM_ReviewLargestConfiguration)->Unit(benchmark::kMicrosecond);
 
 // The floor: parse the three files with pugixml and write 75 KB as two atomically replaced files.
 void BM_FloorParseAndWrite(benchmark::State& state) {

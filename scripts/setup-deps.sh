@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6network6 libqt6widgets6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6network6 libqt6widgets6 qt6-qpa-plugins qt6-svg-dev
   libgl-dev libxkbcommon-dev
   libpugixml-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -21,6 +21,8 @@
 #include "shell/VersionCheck.h"
 #include "base/Conversions.h"
 #include "pargen/ui/UParGen.h"
+#include "review/ReviewTexts.h"
+#include "review/ui/UReview.h"
 #include "update/DeviceUpdate.h"
 #include "update/ui/UBoot.h"
 #include "update/ui/UpdaterProgress.h"
@@ -103,11 +105,34 @@ void TFQuorveleFirmWare::createWindows() {
     FParGen = new TFParGen(program_, texts_, platform_.messages, this);
     FBoot = new TFBoot(program_, texts_, platform_, this);
     FBoot->startUpdater = [this](const QString& updater) { Start_Program(updater); };
+    FReview = new TFReview(program_, texts_, platform_.messages, this);
+    // A finding opens its table's window at its row; parameter findings open Set Communication.
+    FReview->openTable = [this](review::Table table, int row) {
+        const int gridRow = review::gridRow(table, row);
+        switch (table) {
+            case review::Table::Parameters:
+                FParGen->exec();
+                break;
+            case review::Table::Uplink:
+            case review::Table::Downlink:
+                FLoRa_Set_Access->selectRowOnShow(table == review::Table::Uplink
+                                                      ? FLoRa_Set_Access->ACG_LoRa_Uplink
+                                                      : FLoRa_Set_Access->ACG_LoRa_Downlink,
+                                                  gridRow);
+                FLoRa_Set_Access->exec();
+                break;
+            case review::Table::Snmp:
+                FSNMPManagerAccess->selectRowOnShow(gridRow);
+                FSNMPManagerAccess->exec();
+                break;
+        }
+    };
     FLoRa_Set_Access = new TFLoRa_Set_Access(program_, texts_, platform_.messages, rowBuffer_, this);
     // The editors of other models come here; the SNMP manager table is created last.
     FSNMPManagerAccess = new TFSNMPManagerAccess(program_, texts_, platform_.messages, rowBuffer_, this);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions,
-                                                           FBoot, FLoRa_Set_Access, FSNMPManagerAccess}) {
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions, FBoot, FReview,
+                                         FLoRa_Set_Access, FSNMPManagerAccess}) {
         dialog->setWindowFlag(Qt::Window);
         dialog->setModal(true);
     }
@@ -171,6 +196,9 @@ void TFQuorveleFirmWare::layOut() {
     Btn_LoRaWAN_Access->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
     Btn_SNMP_Manager_Access->setIcon(st->standardIcon(QStyle::SP_DriveNetIcon));
     Btn_CreateBin->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
+    // The review sits in the free area below the steps, under the line that closes them.
+    Btn_Review = makeStepButton("Btn_Review", 80, top + 4 * kStepPitch + 68);
+    Btn_Review->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
 
     struct Glyph {
         QPushButton** button;
@@ -260,8 +288,13 @@ void TFQuorveleFirmWare::Set_Lang() {
         int hint;
     };
     const Caption captions[] = {
-        {Btn_New, 15, 22},     {Btn_Open, 16, 23},           {Btn_CreateBin, 17, 26},
-        {Btn_Prm_Gen, 20, 24}, {Btn_LoRaWAN_Access, 21, 25}, {Btn_SNMP_Manager_Access, 80, 81},
+        {Btn_New, 15, 22},
+        {Btn_Open, 16, 23},
+        {Btn_CreateBin, 17, 26},
+        {Btn_Prm_Gen, 20, 24},
+        {Btn_LoRaWAN_Access, 21, 25},
+        {Btn_SNMP_Manager_Access, 80, 81},
+        {Btn_Review, review::text::kReview, review::text::kReviewHint},
     };
     for (const Caption& c : captions) {
         c.button->setText(texts_[c.text]);
@@ -303,6 +336,7 @@ void TFQuorveleFirmWare::Btn_Click(QObject* button) {
         {Btn_LoRaWAN_Access, true, [this] { FLoRa_Set_Access->exec(); }},
         {Btn_SNMP_Manager_Access, true, [this] { FSNMPManagerAccess->exec(); }},
         {Btn_CreateBin, true, [this] { Update_Device(); }},
+        {Btn_Review, true, [this] { FReview->exec(); }},
     };
     for (const Step& step : steps) {
         if (step.button != button) continue;
@@ -334,6 +368,7 @@ void TFQuorveleFirmWare::Change_Language() {
     FParGen->Set_Lang();
     FLoRa_Set_Access->Set_Lang();
     FSNMPManagerAccess->Set_Lang();
+    FReview->Set_Lang();
 }
 
 void TFQuorveleFirmWare::Update_Device() {

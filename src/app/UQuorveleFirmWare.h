@@ -24,6 +24,7 @@ class TFParGen;
 class TFSoftOptions;
 class TFLoRa_Set_Access;
 class TFSNMPManagerAccess;
+class TFReview;
 
 class TFQuorveleFirmWare final : public QWidget {
     Q_OBJECT
@@ -62,6 +63,7 @@ public:
     TFParGen* parGenDialog() const { return FParGen; }
     TFLoRa_Set_Access* loRaAccessDialog() const { return FLoRa_Set_Access; }
     TFSNMPManagerAccess* snmpManagerAccessDialog() const { return FSNMPManagerAccess; }
+    TFReview* reviewDialog() const { return FReview; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,6 +94,7 @@ private:
     QPushButton* Btn_LoRaWAN_Access = nullptr;
     QPushButton* Btn_SNMP_Manager_Access = nullptr;
     QPushButton* Btn_CreateBin = nullptr;
+    QPushButton* Btn_Review = nullptr;
     QPushButton* Btn_Info = nullptr;
     QPushButton* Btn_Opz = nullptr;
     QPushButton* Btn_Close = nullptr;
@@ -108,6 +111,7 @@ private:
     TFParGen* FParGen = nullptr;
     TFLoRa_Set_Access* FLoRa_Set_Access = nullptr;
     TFSNMPManagerAccess* FSNMPManagerAccess = nullptr;
+    TFReview* FReview = nullptr;
 };
 
 }  // namespace quorvel

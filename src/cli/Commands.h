@@ -35,5 +35,10 @@ void addCheckCommand(CLI::App& app, Context& context);
 void addBuildCommand(CLI::App& app, Context& context);
 void addDumpCommand(CLI::App& app, Context& context);
 void addUpdateCommand(CLI::App& app, Context& context);
+void addReviewCommand(CLI::App& app, Context& context);
+
+// True when the command line asks for a picture (review --svg): painting needs a GUI application
+// object, which quorvel-cli then creates on the offscreen platform.
+[[nodiscard]] bool wantsPicture(int argc, char** argv);
 
 }  // namespace quorvel::cli

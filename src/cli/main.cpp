@@ -1,14 +1,22 @@
-// quorvel-cli: the configurator's headless tool (texts, check, build, dump, update).
+// quorvel-cli: the configurator's headless tool (texts, check, build, dump, update, review).
 #include <csignal>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 
 #include "cli/Commands.h"
 
 int main(int argc, char** argv) {
     // A file-size limit must end a write with an error the program reports, not kill it.
     std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication app(argc, argv);
+    // Only a picture needs a GUI application; it never opens a window, so no display is needed.
+    std::unique_ptr<QCoreApplication> app;
+    if (quorvel::cli::wantsPicture(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     quorvel::cli::Context context;
     CLI::App cli{"Quorvel configurator, headless tool"};
     cli.require_subcommand(1);
@@ -17,6 +25,7 @@ int main(int argc, char** argv) {
     quorvel::cli::addBuildCommand(cli, context);
     quorvel::cli::addDumpCommand(cli, context);
     quorvel::cli::addUpdateCommand(cli, context);
+    quorvel::cli::addReviewCommand(cli, context);
     CLI11_PARSE(cli, argc, argv);
     return context.exitCode;
 }

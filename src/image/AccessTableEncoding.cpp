@@ -195,6 +195,18 @@ constexpr Version3Text kVersion3Texts[] = {
     {kPrivPass, "Marbleshadow", &SnmpRecord::privText},
 };
 
+// An uplink or downlink record from a row's cells.
+LoRaWANRecord loRaWANRecord(const RowCells<kLoRaWANCells>& cells, CellText& text, bool uplink,
+                            bool variablePorts) {
+    LoRaWANRecord r;
+    r.startByte = static_cast<std::uint16_t>(text.integer(cells[kStartByte], 0, 0));
+    r.numByte = static_cast<std::uint16_t>(text.integer(cells[kNumByte], 0, 0));
+    r.triggers = uplink ? flagBits<std::uint8_t>(cells, kUplinkTriggers) : 0;
+    r.time = uplink ? static_cast<std::uint32_t>(text.integer(cells[kTime], 30, 30)) : 0;
+    r.port = variablePorts ? static_cast<std::uint8_t>(text.integer(cells[kFPort], 2, 2)) : 2;
+    return r;
+}
+
 BuildResult tooManyRows(const QString& path, ImageTable table, int limit) {
     return {
         .status = BuildStatus::TooManyRows, .loadError = {}, .file = path, .table = table, .limit = limit};
@@ -219,8 +231,10 @@ std::optional<BuildResult> loadProjectFile(xml::Document& doc, const QString& pa
 struct SnmpRow {
     const RowCells<kSnmpCells>& cells;
     CellText& text;
-    StringPool& pool;
+    StringPool* pool;  // none: the texts are not pooled and their references stay kNoText
     SnmpRecord& record;
+
+    [[nodiscard]] int pooled(const char* cell) { return pool ? pool->add(text(cell)) : kNoText; }
 };
 
 // An empty or missing address encodes 0.0.0.0; a bad field gives 0 for that byte.
@@ -238,7 +252,7 @@ void encodeVersion(SnmpRow& row) {
 }
 
 void encodeOid(SnmpRow& row) {
-    row.record.oidText = row.pool.add(row.text(row.cells[kOid] ? row.cells[kOid] : ""));
+    row.record.oidText = row.pooled(row.cells[kOid] ? row.cells[kOid] : "");
 }
 
 void encodeRequest(SnmpRow& row) {
@@ -260,14 +274,14 @@ bool isVersion3(const SnmpRow& row) { return (row.record.flags & kFlagVersion3) 
 // Versions 1 and 2 pool the community.
 void encodeCommunity(SnmpRow& row) {
     if (isVersion3(row)) return;
-    row.record.firstText = row.pool.add(row.text(row.cells[kCommunity] ? row.cells[kCommunity] : "tamkor"));
+    row.record.firstText = row.pooled(row.cells[kCommunity] ? row.cells[kCommunity] : "tamkor");
 }
 
 // Version 3 pools the user and both passwords whatever the security level.
 void encodeVersion3Texts(SnmpRow& row) {
     if (!isVersion3(row)) return;
     for (const Version3Text& t : kVersion3Texts) {
-        row.record.*t.reference = row.pool.add(row.text(row.cells[t.cell] ? row.cells[t.cell] : t.missing));
+        row.record.*t.reference = row.pooled(row.cells[t.cell] ? row.cells[t.cell] : t.missing);
     }
 }
 
@@ -309,7 +323,29 @@ constexpr void (*kSnmpSteps[])(SnmpRow&) = {
     encodeCommunity, encodeVersion3Texts, encodeSecurityLevel, encodeProtocols,
 };
 
+// An SNMP record from a row's cells; its texts go into `pool` when one is given.
+SnmpRecord snmpRecord(const RowCells<kSnmpCells>& cells, CellText& text, StringPool* pool) {
+    SnmpRecord record;
+    SnmpRow row{cells, text, pool, record};
+    for (const auto step : kSnmpSteps) step(row);
+    return record;
+}
+
 }  // namespace
+
+LoRaWANRecord readLoRaWANRow(pugi::xml_node row, bool uplink, bool variablePorts) {
+    RowCells cells(kLoRaWANCellNames);
+    CellText text;
+    cells.read(row);
+    return loRaWANRecord(cells, text, uplink, variablePorts);
+}
+
+SnmpRecord readSnmpRow(pugi::xml_node row) {
+    RowCells cells(kSnmpCellNames);
+    CellText text;
+    cells.read(row);
+    return snmpRecord(cells, text, nullptr);
+}
 
 BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t sectionAddress) {
     std::uint8_t* header = loraHeader_.data();
@@ -338,12 +374,7 @@ BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t section
             if (!isEnabledRow(row)) continue;
             if (t.count == kLoRaWANTableRows) return tooManyRows(loraPath, t.table, kLoRaWANTableRows);
             cells.read(row);
-            LoRaWANRecord& r = t.records[static_cast<size_t>(t.count++)];
-            r.startByte = static_cast<std::uint16_t>(text.integer(cells[kStartByte], 0, 0));
-            r.numByte = static_cast<std::uint16_t>(text.integer(cells[kNumByte], 0, 0));
-            r.triggers = uplink ? flagBits<std::uint8_t>(cells, kUplinkTriggers) : 0;
-            r.time = uplink ? static_cast<std::uint32_t>(text.integer(cells[kTime], 30, 30)) : 0;
-            r.port = variablePorts ? static_cast<std::uint8_t>(text.integer(cells[kFPort], 2, 2)) : 2;
+            t.records[static_cast<size_t>(t.count++)] = loRaWANRecord(cells, text, uplink, variablePorts);
         }
     }
     put16(header + kUplinkCountOffset, static_cast<std::uint32_t>(uplinkCount_));
@@ -363,9 +394,7 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
         if (!isEnabledRow(row)) continue;
         if (snmpCount_ == kSnmpRecords) return tooManyRows(snmpPath, ImageTable::Snmp, kSnmpRecords);
         cells.read(row);
-        SnmpRecord record;
-        SnmpRow encoding{cells, text, pool_, record};
-        for (const auto step : kSnmpSteps) step(encoding);
+        const SnmpRecord r = snmpRecord(cells, text, &pool_);
         if (pool_.bytes().size() > kMaxPoolBytes) {
             return {.status = BuildStatus::PoolOverflow,
                     .loadError = {},
@@ -373,7 +402,7 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
                     .table = ImageTable::Snmp,
                     .limit = kMaxPoolBytes};
         }
-        snmp_[static_cast<size_t>(snmpCount_++)] = record;
+        snmp_[static_cast<size_t>(snmpCount_++)] = r;
     }
     return {};
 }

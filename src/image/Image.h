@@ -65,6 +65,9 @@ struct LoRaWANRecord {
     std::uint32_t time = 0;  // seconds between timed uplinks
 };
 
+// The band code the LoRaWAN header carries for a LoRa_RF_Band text (0 for a text naming no band).
+[[nodiscard]] std::uint8_t rfBandCode(const QString& text);
+
 inline constexpr int kNoText = -1;
 
 struct SnmpRecord {
@@ -80,6 +83,12 @@ struct SnmpRecord {
     std::uint8_t mode = 0;
     std::uint8_t numBytes = 0;
 };
+
+// One row of an access table read exactly as the encoder reads it (defaults, field widths,
+// triggers and flags, mode code), for readers that judge what the banks will carry. The SNMP
+// row's texts are not pooled: its text references stay kNoText.
+[[nodiscard]] LoRaWANRecord readLoRaWANRow(pugi::xml_node row, bool uplink, bool variablePorts);
+[[nodiscard]] SnmpRecord readSnmpRow(pugi::xml_node row);
 
 class Image final {
 public:

@@ -75,7 +75,7 @@ struct ChoiceField {
 };
 constexpr int kActivationOffset = 2;
 constexpr ChoiceField kLoRaWANChoices[] = {
-    {"LoRa_RF_Band", 0, true, kBands},
+    {"LoRa_RF_Band", 0, true, kBands},  // first: rfBandCode reads it
     {"LoRa_Network_Type", 1, true, kNetworkTypes},
     {"LoRa_Transmission_Type", 65, false, kTransmissionTypes},
     {"LoRa_Activation_Method", kActivationOffset, true, kActivationMethods},
@@ -194,6 +194,8 @@ bool isSet(pugi::xml_node root, const char* element) {
 }
 
 }  // namespace
+
+std::uint8_t rfBandCode(const QString& text) { return choiceCode(kLoRaWANChoices[0], text); }
 
 BuildResult Image::Encode_ParGen(const QString& parGenPath) {
     xml::Document doc;

@@ -14,7 +14,10 @@ namespace quorvel::lora {
 
 struct DataRateItem {
     std::u16string_view text;
-    int maxPayload;  // bytes
+    int maxPayload;       // bytes
+    int number;           // the LoRaWAN data-rate number the text begins with
+    int spreadingFactor;  // LoRa spreading factor 7..12; 0 for FSK at 50 kbit/s
+    int bandwidthKHz;     // LoRa channel bandwidth; 0 for FSK
 };
 
 struct Band {
@@ -27,6 +30,9 @@ struct Band {
 [[nodiscard]] std::span<const Band> bands();
 // The band whose name equals `name` exactly (case-sensitive); nullptr when none does.
 [[nodiscard]] const Band* findBand(const QString& name);
+
+// The item of `band` whose data-rate number is `number`; nullptr when the band has none.
+[[nodiscard]] const DataRateItem* findDataRate(const Band& band, int number);
 
 // Item lists of the LoRa panel's drop-down lists, in item order.
 [[nodiscard]] QStringList bandNames();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "pargen/ParGenRecord.h"
 #include "shell/Program.h"
 #include "shell/Settings.h"
+#include "review/ReviewFindings.h"
+#include "review/ReviewReport.h"
 #include "text/StringTable.h"
 
 using namespace quorvel;
@@ -188,6 +191,13 @@ Outcome buildWith(const QString& parGen, const QString& snmp, const QString& lor
             QString::number(qHash(image.bank1() + image.bank2()))};
 }
 
+// The review, with the hostile file in one place and the example files in the others.
+Outcome reviewWith(const QString& parGen, const QString& snmp, const QString& lora) {
+    const review::Review r = review::reviewFiles(parGen, lora, snmp, englishTexts());
+    return {r.error.has_value(), r.error ? r.error->message() : QString(),
+            QString::fromUtf8(QJsonDocument(review::reviewJson(r)).toJson(QJsonDocument::Compact))};
+}
+
 struct XmlReader {
     const char* name;
     const char* file;  // the example it starts from, and the name it is read under
@@ -210,6 +220,17 @@ const XmlReader kXmlReaders[] = {
      false},
     {"BuildFromSNMP_Manager", "SNMP_Manager.xml",
      [](const QString& p) { return buildWith(example("ParGen.xml"), p, example("LoRaWAN_SetAccess.xml")); },
+     false},
+    {"ReviewOfParGen", "ParGen.xml",
+     [](const QString& p) {
+         return reviewWith(p, example("SNMP_Manager.xml"), example("LoRaWAN_SetAccess.xml"));
+     },
+     false},
+    {"ReviewOfLoRaWAN_SetAccess", "LoRaWAN_SetAccess.xml",
+     [](const QString& p) { return reviewWith(example("ParGen.xml"), example("SNMP_Manager.xml"), p); },
+     false},
+    {"ReviewOfSNMP_Manager", "SNMP_Manager.xml",
+     [](const QString& p) { return reviewWith(example("ParGen.xml"), p, example("LoRaWAN_SetAccess.xml")); },
      false},
 };
 

@@ -4,6 +4,8 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
@@ -96,7 +98,20 @@ void TFLoRa_Set_Access::FormShow() {
     for (GridView* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) grid->selectCell(1, 1);
     // 7. Rows copied before this showing cannot be pasted.
     copyFlags_.clear();
-    ACG_LoRa_Uplink->setFocus();
+    GridView* focus = ACG_LoRa_Uplink;
+    if (startGrid_) {
+        focus = std::exchange(startGrid_, nullptr);
+        PC_LoRa->setCurrentIndex(focus == ACG_LoRa_Downlink ? kDownlink : kUplink);
+        const int row = std::clamp(startRow_, 1, focus->table().dataRowCount());
+        focus->selectCell(row, 1);
+        focus->selectWholeRow(row);
+    }
+    focus->setFocus();
+}
+
+void TFLoRa_Set_Access::selectRowOnShow(GridView* grid, int row) {
+    startGrid_ = grid;
+    startRow_ = row;
 }
 
 bool TFLoRa_Set_Access::Controllo_dati() {

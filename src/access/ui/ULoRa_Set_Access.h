@@ -22,6 +22,8 @@ public:
     bool Controllo_dati() override;
     // A click on column N selects the whole row of the grid clicked.
     void ClickCell(GridView* grid, int row, int column);
+    // The next showing brings `grid`'s tab to the front with its grid row `row` selected.
+    void selectRowOnShow(GridView* grid, int row);
 
     [[nodiscard]] bool Do_Copy_Uplink() const { return copyFlags_.copiedHere(kUplink); }
     [[nodiscard]] bool Do_Copy_Downlink() const { return copyFlags_.copiedHere(kDownlink); }
@@ -51,6 +53,8 @@ private:
 
     GridTable uplink_;
     GridTable downlink_;
+    GridView* startGrid_ = nullptr;  // selectRowOnShow
+    int startRow_ = 1;
 };
 
 }  // namespace quorvel

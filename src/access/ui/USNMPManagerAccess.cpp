@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QShowEvent>
+#include <algorithm>
+#include <utility>
 
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
@@ -42,7 +44,9 @@ void TFSNMPManagerAccess::FormShow() {
         load = loadSnmpManager(file, table_);
     }
     reportLoad(file, load, 6191);
-    ACG_SNMP->selectCell(1, 1);
+    const int row = std::clamp(startRow_.value_or(1), 1, table_.dataRowCount());
+    ACG_SNMP->selectCell(row, 1);
+    if (std::exchange(startRow_, std::nullopt)) ACG_SNMP->selectWholeRow(row);
     copyFlags_.clear();
     if (ACG_SNMP->isVisible()) ACG_SNMP->setFocus();
 }

@@ -18,6 +18,8 @@ public:
     void Set_Lang();
     void FormShow();
     bool Controllo_dati() override;
+    // The next showing selects grid row `row` instead of the first.
+    void selectRowOnShow(int row) { startRow_ = row; }
 
     [[nodiscard]] bool Do_Copy_SNMP() const { return copyFlags_.copiedHere(0); }
     [[nodiscard]] const GridTable& table() const { return table_; }
@@ -33,6 +35,7 @@ protected:
 
 private:
     GridTable table_;
+    std::optional<int> startRow_;  // selectRowOnShow
 };
 
 }  // namespace quorvel

@@ -17,6 +17,7 @@
 #include "pargen/ui/CollapsiblePanel.h"
 #include "shell/Identity.h"
 #include "ui/TitleBand.h"
+#include "review/PayloadFit.h"
 
 namespace quorvel {
 namespace {
@@ -597,6 +598,14 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati()) return;
+    // Advice, not a rule: a payload too small for an enabled uplink rule is the user's choice.
+    const ParGenRecord record = values();
+    const int maxPayload = lora::Find_Max_PayLoad(record.LoRa_RF_Band, record.LoRa_DataRate);
+    if (const auto shortfall =
+            review::payloadShortfall(program_.file(ProjectFile::LoRaWAN_SetAccess), maxPayload);
+        shortfall && !messages_.question(review::payloadQuestion(*shortfall, maxPayload, texts_))) {
+        return;
+    }
     if (const std::optional<QString> notKept = unreadable_.beforeSave()) {
         messages_.error(texts_[6201] + u'\n' + *notKept);
         return;
