@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "app/common/TitleBand.h"
 
@@ -29,7 +30,8 @@ TFOpenConf::TFOpenConf(const Program& program, const StringTable& texts, QWidget
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_Cancel->setAutoDefault(false);
 
-    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Name_Conf = item->text(); });
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { Name_Conf = item->text(); });
     connect(ListBox1, &QListWidget::currentTextChanged, this, [this](const QString& text) {
         if (!text.isEmpty()) Name_Conf = text;
     });
@@ -66,7 +68,8 @@ void TFOpenConf::Set_Lang() {
 
 void TFOpenConf::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // Only an opening prepares the dialog; coming back from minimised keeps what the user changed.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TFOpenConf::FormShow() {
@@ -79,7 +82,8 @@ void TFOpenConf::Load_Existing_Configuration() {
     ListBox1->clear();
     // Folders in the order the listing returns them, not sorted.
     const QStringList names =
-        QDir(program_.projectsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+        QDir(program_.projectsFolder)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
     ListBox1->addItems(names);
     ListBox1->blockSignals(false);
 }

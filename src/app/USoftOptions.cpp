@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 
 #include "app/VersionCheck.h"
@@ -147,7 +148,8 @@ void TFSoftOptions::Set_Lang() {
 
 void TFSoftOptions::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // Only an opening prepares the dialog; coming back from minimised keeps what the user changed.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TFSoftOptions::FormShow() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 #include "app/Settings.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UQuorveleFirmWare.h"
+#include "app/USoftOptions.h"
 #include "support/Fakes.h"
 
 using namespace quorvel;
@@ -248,4 +252,64 @@ TEST_F(MainWindowFixture, MakerAddressOpensTheHomePage) {
     ASSERT_EQ(fakes.browser.opened.size(), 1u);
     EXPECT_TRUE(
         fakes.browser.opened[0].toString().endsWith(QStringLiteral("/HOME/default.asp?frompg=QX58R27")));
+}
+
+TEST_F(MainWindowFixture, RestoringAMinimisedDialogKeepsWhatTheUserChanged) {
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/alpha"));
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/beta"));
+    QFile language(home.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")));
+    start();
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("STR0 = Anfang\n");
+    language.close();
+    program.setConfiguration(QStringLiteral("alpha"));
+    TFNew_Project* newProject = window->newProjectDialog();
+    TFOpenConf* open = window->openConfDialog();
+    TFSoftOptions* options = window->softOptionsDialog();
+    auto* jumpTable = options->findChild<QCheckBox*>(QStringLiteral("CB_Soft_Set_Jump_Table"));
+    struct Case {
+        const char* name;
+        QDialog* dialog;
+        std::function<void()> change;  // what the user does before minimising
+        std::function<void()> check;   // what must still hold after restoring
+    };
+    const Case cases[] = {
+        {"new configuration", newProject,
+         [&] { QTest::keyClicks(newProject->E_New_Proj, QStringLiteral("Site")); },
+         [&] { EXPECT_EQ(newProject->E_New_Proj->text(), QStringLiteral("Site")); }},
+        {"open configuration", open,
+         [&] {
+             QListWidgetItem* beta =
+                 open->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+             QTest::mouseClick(open->ListBox1->viewport(), Qt::LeftButton, {},
+                               open->ListBox1->visualItemRect(beta).center());
+         },
+         [&] {
+             EXPECT_EQ(open->ListBox1->currentItem()->text(), QStringLiteral("beta"));
+             EXPECT_EQ(open->Name_Conf, QStringLiteral("beta"));
+         }},
+        {"options", options,
+         [&] {
+             options->LangClick(1);  // Deutsch, confirmed by the fake's Yes
+             jumpTable->click();
+         },
+         [&] {
+             EXPECT_EQ(options->Language_In_Use, QStringLiteral("Deutsch"));
+             EXPECT_TRUE(jumpTable->isChecked());
+             options->Btn_OKClick();
+             EXPECT_EQ(program.language, QStringLiteral("Deutsch"));
+             EXPECT_TRUE(program.enable_jump_field_tables);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        c.change();
+        // Coming back from minimised shows the window again, but it was never closed: no opening.
+        QWindowStateChangeEvent restored(Qt::WindowMinimized);
+        QApplication::sendEvent(c.dialog, &restored);
+        c.check();
+        c.dialog->hide();
+    }
 }
