@@ -145,6 +145,8 @@ void TFQuorveleFirmWare::layOut() {
     Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; }"));
     L_Name_Conf = makeLabel(this, "L_Name_Conf", 87, 75, false);
     L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2", 87, 88, false);
+    // A configuration name is shown as it is written, never read as markup.
+    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2}) label->setTextFormat(Qt::PlainText);
 
     static const char* const kStepNames[8] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
                                               "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};

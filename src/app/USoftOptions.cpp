@@ -80,7 +80,9 @@ void TFSoftOptions::layOut() {
     PC_Options->setTabVisible(PC_Options->indexOf(TS_Con_Options), true);
 
     // Language page.
+    // Language names are file names: shown as they are written, never read as markup.
     L_Sel_Lang = makeChild<QLabel>(TS_Language, "L_Sel_Lang", QRect(12, 6, 460, 18));
+    L_Sel_Lang->setTextFormat(Qt::PlainText);
     static const char* const kPictureNames[kSlots] = {"I_L1", "I_L2", "I_L3", "I_L4", "I_L5", "I_L6"};
     static const char* const kLabelNames[kSlots] = {"L_L1", "L_L2", "L_L3", "L_L4", "L_L5", "L_L6"};
     for (int k = 0; k < kSlots; ++k) {
@@ -89,6 +91,7 @@ void TFSoftOptions::layOut() {
         I_L[k] = makeChild<QLabel>(TS_Language, kPictureNames[k], QRect(x, y, kFlagSize, kFlagSize));
         I_L[k]->setAlignment(Qt::AlignCenter);
         L_L[k] = makeChild<QLabel>(TS_Language, kLabelNames[k], QRect(x + kFlagSize + 8, y + 16, 170, 18));
+        L_L[k]->setTextFormat(Qt::PlainText);
         for (QLabel* clickable : {I_L[k], L_L[k]}) {
             clickable->setCursor(Qt::PointingHandCursor);
             clickable->installEventFilter(this);

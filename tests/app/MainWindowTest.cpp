@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "app/UOpenConf.h"
 #include "app/UQuorveleFirmWare.h"
 #include "app/USoftOptions.h"
+#include "app/common/QtPlatform.h"
 #include "support/Fakes.h"
 
 using namespace quorvel;
@@ -49,6 +51,17 @@ struct MainWindowFixture : ::testing::Test {
     // Runs `action` on the next modal dialog once it is shown.
     static void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 };
+
+// True when `label` looks exactly like a label beside it that shows its text as plain text.
+bool drawnAsPlainText(QLabel* label) {
+    QLabel plain(label->parentWidget());
+    plain.setFont(label->font());
+    plain.setAlignment(label->alignment());
+    plain.setGeometry(label->geometry());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(label->text());
+    return label->grab().toImage() == plain.grab().toImage();
+}
 
 }  // namespace
 
@@ -311,5 +324,51 @@ TEST_F(MainWindowFixture, RestoringAMinimisedDialogKeepsWhatTheUserChanged) {
         QApplication::sendEvent(c.dialog, &restored);
         c.check();
         c.dialog->hide();
+    }
+}
+
+TEST_F(MainWindowFixture, NamesAreShownAsTheyAreWritten) {
+    const QString name = QStringLiteral("<h1>x");
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/") + name);
+    QDir(home.path()).mkpath(QStringLiteral("LANGUAGE"));
+    QFile language(home.filePath(QStringLiteral("LANGUAGE/<b>Lingua.lng")));
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.close();
+    writeSettings(
+        "<Conf_Settings><lastproj><projectname>&lt;h1&gt;x</projectname></lastproj></Conf_Settings>");
+    start();
+    window->show();
+    auto* shownName = window->findChild<QLabel*>(QStringLiteral("L_Name_Conf_L2"));
+    EXPECT_EQ(shownName->text(), name);
+    EXPECT_TRUE(drawnAsPlainText(shownName));
+
+    TFSoftOptions* options = window->softOptionsDialog();
+    options->show();
+    auto* slot = options->findChild<QLabel*>(QStringLiteral("L_L1"));
+    EXPECT_EQ(slot->text(), QStringLiteral("<b>Lingua"));
+    EXPECT_TRUE(drawnAsPlainText(slot));
+    options->LangClick(1);
+    auto* chosen = options->findChild<QLabel*>(QStringLiteral("L_Sel_Lang"));
+    EXPECT_TRUE(chosen->text().endsWith(QStringLiteral("<b>Lingua")));
+    EXPECT_TRUE(drawnAsPlainText(chosen));
+    options->hide();
+
+    // The real message boxes show a message holding a name as it is written too.
+    QtMessages messages;
+    const std::function<void()> kinds[] = {[&] { messages.error(name); }, [&] { messages.warning(name); },
+                                           [&] { messages.information(name); },
+                                           [&] { (void)messages.question(name); }};
+    for (const auto& show : kinds) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = true;
+            EXPECT_EQ(box->text(), name);
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            box->done(QMessageBox::No);
+        });
+        show();
+        EXPECT_TRUE(seen);
     }
 }
