@@ -89,11 +89,15 @@ void TFOpenConf::Load_Existing_Configuration() {
 }
 
 void TFOpenConf::Search_Open_Conf() {
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        if (ListBox1->item(i)->text().compare(program_.configurationName, Qt::CaseInsensitive) == 0) {
-            ListBox1->setCurrentRow(i);
-            Name_Conf = ListBox1->item(i)->text();
-            return;
+    // The active name exactly as written first: where letter case tells folders apart, "Site"
+    // and "site" are two configurations. Then the first name that differs only in case.
+    for (const Qt::CaseSensitivity match : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (int i = 0; i < ListBox1->count(); ++i) {
+            if (ListBox1->item(i)->text().compare(program_.configurationName, match) == 0) {
+                ListBox1->setCurrentRow(i);
+                Name_Conf = ListBox1->item(i)->text();
+                return;
+            }
         }
     }
     if (ListBox1->count() > 0) {

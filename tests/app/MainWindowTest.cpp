@@ -205,6 +205,38 @@ TEST_F(MainWindowFixture, OpenPreselectsIgnoringCaseAndOpensTheChoice) {
     EXPECT_EQ(program.file(ProjectFile::ParGen), home.filePath(QStringLiteral("PROJECTS/beta/ParGen.xml")));
 }
 
+TEST_F(MainWindowFixture, OpenPrefersTheExactNameOverOnesDifferingOnlyInCase) {
+    for (const char* folder : {"site", "Site", "other"})
+        QDir(home.path()).mkpath(QStringLiteral("PROJECTS/") + folder);
+    if (QDir(home.filePath(QStringLiteral("PROJECTS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() !=
+        3)
+        GTEST_SKIP() << "this file system does not tell names apart by letter case";
+    start();
+    const struct {
+        const char* active;
+        const char* selected;  // nullptr: the first listed name that matches without regard to case
+    } cases[] = {{"Site", "Site"}, {"site", "site"}, {"SITE", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active);
+        program.setConfiguration(QString::fromLatin1(c.active));
+        whenShown([&] {
+            TFOpenConf* dialog = window->openConfDialog();
+            QString expected = QString::fromLatin1(c.selected);
+            for (int i = 0; expected.isEmpty() && i < dialog->ListBox1->count(); ++i) {
+                const QString listed = dialog->ListBox1->item(i)->text();
+                if (listed.compare(QString::fromLatin1(c.active), Qt::CaseInsensitive) == 0)
+                    expected = listed;
+            }
+            EXPECT_EQ(dialog->ListBox1->currentItem()->text(), expected);
+            dialog->accept();
+        });
+        QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
+        if (c.selected) {
+            EXPECT_EQ(program.configurationName, QString::fromLatin1(c.selected));
+        }
+    }
+}
+
 TEST_F(MainWindowFixture, OpeningAnEmptyProjectsFolderLeavesNoConfiguration) {
     start();
     whenShown([this] {
