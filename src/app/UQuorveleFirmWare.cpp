@@ -337,6 +337,12 @@ void TFQuorveleFirmWare::Change_Language() {
 }
 
 void TFQuorveleFirmWare::Update_Device() {
+    // The dialog was cancelled while its attempt still asks the device: it cannot open again
+    // until that attempt has ended, so the press is refused with a note instead of being lost.
+    if (FBoot->attemptRunning()) {
+        platform_.messages.information(texts_[6205]);
+        return;
+    }
     const UpdatePreparation prepared = prepareDeviceUpdate(program_, texts_);
     if (!prepared.ready()) {
         platform_.messages.error(prepared.message);

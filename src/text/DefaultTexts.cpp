@@ -374,6 +374,7 @@ constexpr DefaultText kTexts[] = {
     {6190, u"!! OID string cannot be empty"},
     {6191, u"Warning!! The file holds more rows than the table. Rows not loaded: "},
     {6192, u". Saving will drop them."},
+    {6205, u"The previous update attempt is still ending. Please try again in a moment."},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/USoftOptions.h"
 #include "app/common/QtPlatform.h"
 #include "support/Fakes.h"
+#include "update/UBoot.h"
 
 using namespace quorvel;
 
@@ -403,4 +404,38 @@ TEST_F(MainWindowFixture, NamesAreShownAsTheyAreWritten) {
         show();
         EXPECT_TRUE(seen);
     }
+}
+
+TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote) {
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Site/bin"));
+    writeSettings("<Conf_Settings><lastproj><projectname>Site</projectname></lastproj></Conf_Settings>");
+    start();
+    TFBoot* boot = window->bootDialog();
+    fakes.echo.script = [&](const QString&, const QByteArray& data) {
+        if (fakes.echo.calls == 1) {
+            // While the device is being asked, the user cancels and presses step 5 again.
+            QTest::mouseClick(boot->Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+        }
+        return Echo::Result{Echo::Outcome::Reply, static_cast<int>(data.size()) + 8, {}};
+    };
+    int openings = 0;
+    whenShown([&] {
+        ++openings;
+        QTest::mouseClick(boot->Btn_Update, Qt::LeftButton);
+    });
+    QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+    EXPECT_EQ(openings, 1);
+    ASSERT_EQ(fakes.messages.entries.size(), 1u);
+    EXPECT_EQ(fakes.messages.entries[0].kind, QStringLiteral("information"));
+    EXPECT_EQ(fakes.messages.last(), texts[6205]);
+    EXPECT_TRUE(fakes.launcher.started.isEmpty()) << "a cancelled attempt starts no update";
+
+    // Once the attempt has ended, step 5 opens the dialog as always.
+    whenShown([&] {
+        ++openings;
+        boot->reject();
+    });
+    QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+    EXPECT_EQ(openings, 2);
 }
