@@ -227,8 +227,11 @@ void TFQuorveleFirmWare::setUpdateTimerEnabled(bool enabled) {
 }
 
 void TFQuorveleFirmWare::Timer_UpdateTimer() {
+    // The manual check in Options still waits for the server: this check is left to the
+    // timer's next event.
+    if (program_.versionCheckRunning) return;
     Timer_Update.stop();
-    if (Check_Version(platform_.http)) {
+    if (checkVersionAlone(platform_.http, program_.versionCheckRunning).value_or(false)) {
         LL_Update->setText(linkLabelText(downloadPageUrl(), texts_[19]));
         // A long translation wraps before Btn_Info instead of running under it.
         const int room = Btn_Info->x() - 8 - LL_Update->x();

@@ -242,7 +242,13 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-    if (Check_Version(platform_.http)) {
+    const std::optional<bool> newer = checkVersionAlone(platform_.http, program_.versionCheckRunning);
+    if (!newer) {
+        // The timer's check still waits for the server.
+        platform_.messages.information(texts_[6206]);
+        return;
+    }
+    if (*newer) {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(linkLabelText(downloadPageUrl(), texts_[314]));
     } else {

@@ -375,6 +375,7 @@ constexpr DefaultText kTexts[] = {
     {6191, u"Warning!! The file holds more rows than the table. Rows not loaded: "},
     {6192, u". Saving will drop them."},
     {6205, u"The previous update attempt is still ending. Please try again in a moment."},
+    {6206, u"A check for a newer version is already running. Please try again in a moment."},
 };
 
 }  // namespace
