@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "base/Conversions.h"
 #include "ui/TitleBand.h"
@@ -52,7 +53,8 @@ void TFNew_Project::Set_Lang() {
 
 void TFNew_Project::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // Only an opening prepares the dialog; coming back from minimised keeps what the user changed.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TFNew_Project::FormShow() {

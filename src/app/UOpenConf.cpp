@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "ui/TitleBand.h"
 
@@ -29,7 +30,8 @@ TFOpenConf::TFOpenConf(const Program& program, const StringTable& texts, QWidget
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_Cancel->setAutoDefault(false);
 
-    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Name_Conf = item->text(); });
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { Name_Conf = item->text(); });
     connect(ListBox1, &QListWidget::currentTextChanged, this, [this](const QString& text) {
         if (!text.isEmpty()) Name_Conf = text;
     });
@@ -66,7 +68,8 @@ void TFOpenConf::Set_Lang() {
 
 void TFOpenConf::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // Only an opening prepares the dialog; coming back from minimised keeps what the user changed.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TFOpenConf::FormShow() {
@@ -79,17 +82,22 @@ void TFOpenConf::Load_Existing_Configuration() {
     ListBox1->clear();
     // Folders in the order the listing returns them, not sorted.
     const QStringList names =
-        QDir(program_.projectsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+        QDir(program_.projectsFolder)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
     ListBox1->addItems(names);
     ListBox1->blockSignals(false);
 }
 
 void TFOpenConf::Search_Open_Conf() {
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        if (ListBox1->item(i)->text().compare(program_.configurationName, Qt::CaseInsensitive) == 0) {
-            ListBox1->setCurrentRow(i);
-            Name_Conf = ListBox1->item(i)->text();
-            return;
+    // The active name exactly as written first: where letter case tells folders apart, "Site"
+    // and "site" are two configurations. Then the first name that differs only in case.
+    for (const Qt::CaseSensitivity match : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (int i = 0; i < ListBox1->count(); ++i) {
+            if (ListBox1->item(i)->text().compare(program_.configurationName, match) == 0) {
+                ListBox1->setCurrentRow(i);
+                Name_Conf = ListBox1->item(i)->text();
+                return;
+            }
         }
     }
     if (ListBox1->count() > 0) {

@@ -172,6 +172,8 @@ void TFQuorveleFirmWare::layOut() {
     Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; }"));
     L_Name_Conf = makeLabel(this, "L_Name_Conf", 87, 75, false);
     L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2", 87, 88, false);
+    // A configuration name is shown as it is written, never read as markup.
+    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2}) label->setTextFormat(Qt::PlainText);
 
     static const char* const kStepNames[8] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
                                               "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
@@ -255,8 +257,11 @@ void TFQuorveleFirmWare::setUpdateTimerEnabled(bool enabled) {
 }
 
 void TFQuorveleFirmWare::Timer_UpdateTimer() {
+    // The manual check in Options still waits for the server: this check is left to the
+    // timer's next event.
+    if (program_.versionCheckRunning) return;
     Timer_Update.stop();
-    if (Check_Version(platform_.http)) {
+    if (checkVersionAlone(platform_.http, program_.versionCheckRunning).value_or(false)) {
         LL_Update->setText(linkLabelText(downloadPageUrl(), texts_[19]));
         // A long translation wraps before Btn_Info instead of running under it.
         const int room = Btn_Info->x() - 8 - LL_Update->x();
@@ -372,6 +377,12 @@ void TFQuorveleFirmWare::Change_Language() {
 }
 
 void TFQuorveleFirmWare::Update_Device() {
+    // The dialog was cancelled while its attempt still asks the device: it cannot open again
+    // until that attempt has ended, so the press is refused with a note instead of being lost.
+    if (FBoot->attemptRunning()) {
+        platform_.messages.information(texts_[6205]);
+        return;
+    }
     const UpdatePreparation prepared = prepareDeviceUpdate(program_, texts_);
     if (!prepared.ready()) {
         platform_.messages.error(prepared.message);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 
 #include "shell/VersionCheck.h"
@@ -65,7 +66,9 @@ void TFSoftOptions::layOut() {
     PC_Options->setTabVisible(PC_Options->indexOf(TS_Con_Options), true);
 
     // Language page.
+    // Language names are file names: shown as they are written, never read as markup.
     L_Sel_Lang = makeChild<QLabel>(TS_Language, "L_Sel_Lang", QRect(12, 6, 460, 18));
+    L_Sel_Lang->setTextFormat(Qt::PlainText);
     static const char* const kPictureNames[kSlots] = {"I_L1", "I_L2", "I_L3", "I_L4", "I_L5", "I_L6"};
     static const char* const kLabelNames[kSlots] = {"L_L1", "L_L2", "L_L3", "L_L4", "L_L5", "L_L6"};
     for (int k = 0; k < kSlots; ++k) {
@@ -74,6 +77,7 @@ void TFSoftOptions::layOut() {
         I_L[k] = makeChild<QLabel>(TS_Language, kPictureNames[k], QRect(x, y, kFlagSize, kFlagSize));
         I_L[k]->setAlignment(Qt::AlignCenter);
         L_L[k] = makeChild<QLabel>(TS_Language, kLabelNames[k], QRect(x + kFlagSize + 8, y + 16, 170, 18));
+        L_L[k]->setTextFormat(Qt::PlainText);
         for (QLabel* clickable : {I_L[k], L_L[k]}) {
             clickable->setCursor(Qt::PointingHandCursor);
             clickable->installEventFilter(this);
@@ -134,7 +138,8 @@ void TFSoftOptions::Set_Lang() {
 
 void TFSoftOptions::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // Only an opening prepares the dialog; coming back from minimised keeps what the user changed.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TFSoftOptions::FormShow() {
@@ -224,7 +229,13 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-    if (Check_Version(platform_.http)) {
+    const std::optional<bool> newer = checkVersionAlone(platform_.http, program_.versionCheckRunning);
+    if (!newer) {
+        // The timer's check still waits for the server.
+        platform_.messages.information(texts_[6206]);
+        return;
+    }
+    if (*newer) {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(linkLabelText(downloadPageUrl(), texts_[314]));
     } else {

@@ -14,7 +14,15 @@ extern char** environ;
 
 namespace quorvel {
 
-PosixLauncher::PosixLauncher(std::function<void()> whileWaiting) : whileWaiting_(std::move(whileWaiting)) {}
+PosixLauncher::PosixLauncher(std::function<void()> whileWaiting) : whileWaiting_(std::move(whileWaiting)) {
+    // A program left running may end at any time while the configurator goes on; it is
+    // collected then, not only at the next start.
+    reapTimer_.setInterval(kReapInterval);
+    QObject::connect(&reapTimer_, &QTimer::timeout, &reapTimer_, [this] {
+        reapLeftovers();
+        if (leftRunning_.empty()) reapTimer_.stop();
+    });
+}
 
 PosixLauncher::~PosixLauncher() { reapLeftovers(); }
 
@@ -51,6 +59,7 @@ Launcher::Outcome PosixLauncher::startAndWait(const QString& program, std::chron
         if (done < 0 && errno != EINTR) return Outcome::Finished;
         if (Clock::now() - began >= limit) {
             leftRunning_.push_back(pid);
+            reapTimer_.start();
             return Outcome::TimedOut;
         }
         std::this_thread::sleep_for(kPollInterval);

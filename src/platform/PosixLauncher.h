@@ -1,7 +1,9 @@
 // Starts the external updater: posix_spawn, then the exit status is polled every 10 ms up to
-// a limit. On timeout the program keeps running; the configurator only stops waiting for it.
+// a limit. On timeout the program keeps running; the configurator only stops waiting for it and
+// collects its exit status later, once it has ended.
 #pragma once
 
+#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -14,6 +16,8 @@ namespace quorvel {
 class PosixLauncher final : public Launcher {
 public:
     static constexpr std::chrono::milliseconds kPollInterval{10};
+    // How often a program left running is looked at while the event loop runs.
+    static constexpr std::chrono::milliseconds kReapInterval{1000};
 
     // `whileWaiting` runs after every poll (the windows use it to keep painting).
     explicit PosixLauncher(std::function<void()> whileWaiting = {});
@@ -36,6 +40,7 @@ private:
 
     std::function<void()> whileWaiting_;
     std::vector<pid_t> leftRunning_;  // timed-out children, collected once they end
+    QTimer reapTimer_;                // runs while leftRunning_ is not empty
     pid_t lastProcess_ = 0;
     Ending lastEnding_;
 };

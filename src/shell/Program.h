@@ -62,6 +62,7 @@ struct Program {
     bool Double_Click_Auto_Size = false;
     int updateOption = 0;  // 0 firmware and configuration, 1 firmware, 2 configuration
     bool readBack = true;
+    bool versionCheckRunning = false;  // a version query waits for the server (one at a time)
 
     [[nodiscard]] bool hasConfiguration() const { return !configurationFolder.isEmpty(); }
     [[nodiscard]] const QString& file(ProjectFile f) const { return projectFiles[static_cast<int>(f)]; }

@@ -41,4 +41,12 @@ bool Check_Version(HttpGet& http, const QString& server) {
     return local != -1 && remote != -1 && remote > local;
 }
 
+std::optional<bool> checkVersionAlone(HttpGet& http, bool& running, const QString& server) {
+    if (running) return std::nullopt;
+    running = true;
+    const bool newer = Check_Version(http, server);
+    running = false;
+    return newer;
+}
+
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 #include "shell/Identity.h"
 #include "base/Platform.h"
@@ -23,5 +24,11 @@ namespace quorvel {
 // True when the server names a version newer than ours. No reply, an error status, the
 // "VER. 0.000" reply (no version known for this code) or a reply of another form: false.
 [[nodiscard]] bool Check_Version(HttpGet& http, const QString& server = identity::kMakerServer);
+
+// Check_Version, one at a time: the query waits with window events running, so the timer's
+// check and the manual one could otherwise overlap. While `running` is set (another check
+// waits for the server) nothing is asked and the result is empty.
+[[nodiscard]] std::optional<bool> checkVersionAlone(HttpGet& http, bool& running,
+                                                    const QString& server = identity::kMakerServer);
 
 }  // namespace quorvel

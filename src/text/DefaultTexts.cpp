@@ -378,6 +378,8 @@ constexpr DefaultText kTexts[] = {
     {6192, u". Saving will drop them."},
     {6200, u"The original file is kept unchanged as:"},
     {6201, u"The original file could not be kept aside, so it is not replaced:"},
+    {6205, u"The previous update attempt is still ending. Please try again in a moment."},
+    {6206, u"A check for a newer version is already running. Please try again in a moment."},
     // Review
     {6210, u"Review"},
     {6211, u"Check the configuration before the site visit: data array, airtime and duty cycle, keys"},

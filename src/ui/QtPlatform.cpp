@@ -18,17 +18,24 @@ const QString& title() {
     return kTitle;
 }
 
+// Messages carry names and paths as the user wrote them: shown as plain text, never as markup.
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+    QMessageBox box(icon, title(), text, buttons, dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 }  // namespace
 
-void QtMessages::error(const QString& text) { QMessageBox::critical(dialogParent(), title(), text); }
+void QtMessages::error(const QString& text) { (void)showBox(QMessageBox::Critical, text); }
 
-void QtMessages::warning(const QString& text) { QMessageBox::warning(dialogParent(), title(), text); }
+void QtMessages::warning(const QString& text) { (void)showBox(QMessageBox::Warning, text); }
 
-void QtMessages::information(const QString& text) { QMessageBox::information(dialogParent(), title(), text); }
+void QtMessages::information(const QString& text) { (void)showBox(QMessageBox::Information, text); }
 
 bool QtMessages::question(const QString& text) {
-    return QMessageBox::question(dialogParent(), title(), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return showBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtBrowser::open(const QUrl& url) { QDesktopServices::openUrl(url); }

@@ -411,6 +411,50 @@ TEST_F(AccessWindows, EnterWalksThroughVisibleCellsWhenTheOptionIsOn) {
     EXPECT_EQ(up->currentGridColumn(), 3);
 }
 
+TEST_F(AccessWindows, TypingRightAfterASecondClickGoesIntoTheClickedCell) {
+    writeParGen(230, "Fixed");
+    TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
+    TFLoRa_Set_Access lora(program, texts, messages, rowBuffer);
+    struct Case {
+        const char* name;
+        QDialog* window;
+        GridView* grid;
+        int tab;  // LoRaWAN tab in front, -1 for none
+        int column;
+        QString (*cell)(int row);  // the text of each data row before typing
+        QString typed;
+    };
+    const Case cases[] = {
+        {"SNMP manager", &snmp, snmp.ACG_SNMP, -1, IP_Address,
+         [](int row) { return QStringLiteral("10.0.0.%1").arg(row); }, QStringLiteral("10.0.0.9")},
+        {"LoRaWAN uplink", &lora, lora.ACG_LoRa_Uplink, 0, lora_access::kKeyColumn,
+         [](int row) { return QString::number(row * 10); }, QStringLiteral("15")},
+        {"LoRaWAN downlink", &lora, lora.ACG_LoRa_Downlink, 1, lora_access::kKeyColumn,
+         [](int row) { return QString::number(row * 10); }, QStringLiteral("15")},
+    };
+    constexpr int kRows = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.window));
+        if (c.tab >= 0) lora.PC_LoRa->setCurrentIndex(c.tab);
+        for (int row = 1; row <= kRows; ++row) c.grid->table().setCell(row, c.column, c.cell(row));
+        c.grid->gridModel()->cellsChanged();
+        // Click the cell, click it again, then type at once: the keys come within the time in
+        // which the view still waits to tell the second click from a double-click.
+        const QPoint at = c.grid->visualRect(c.grid->model()->index(kRows - 1, c.column)).center();
+        QTest::mouseClick(c.grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(c.grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::keyClicks(nullptr, c.typed);
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        EXPECT_EQ(shown(c.grid, kRows, c.column), c.typed);
+        for (int row = 1; row < kRows; ++row) EXPECT_EQ(shown(c.grid, row, c.column), c.cell(row)) << row;
+        EXPECT_EQ(c.grid->currentGridRow(), kRows);
+        c.window->hide();
+    }
+}
+
 TEST_F(AccessWindows, HeaderHintsCountHiddenColumnsAndDoubleClickFollowsTheOption) {
     writeParGen(230, "Fixed");
     TFLoRa_Set_Access lora(program, texts, messages, rowBuffer);

@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 #include "shell/Settings.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UQuorveleFirmWare.h"
+#include "app/USoftOptions.h"
+#include "ui/QtPlatform.h"
 #include "support/Fakes.h"
+#include "update/ui/UBoot.h"
 
 using namespace quorvel;
 
@@ -45,6 +52,17 @@ struct MainWindowFixture : ::testing::Test {
     // Runs `action` on the next modal dialog once it is shown.
     static void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 };
+
+// True when `label` looks exactly like a label beside it that shows its text as plain text.
+bool drawnAsPlainText(QLabel* label) {
+    QLabel plain(label->parentWidget());
+    plain.setFont(label->font());
+    plain.setAlignment(label->alignment());
+    plain.setGeometry(label->geometry());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(label->text());
+    return label->grab().toImage() == plain.grab().toImage();
+}
 
 }  // namespace
 
@@ -220,6 +238,38 @@ TEST_F(MainWindowFixture, OpenPreselectsIgnoringCaseAndOpensTheChoice) {
     EXPECT_EQ(program.file(ProjectFile::ParGen), home.filePath(QStringLiteral("PROJECTS/beta/ParGen.xml")));
 }
 
+TEST_F(MainWindowFixture, OpenPrefersTheExactNameOverOnesDifferingOnlyInCase) {
+    for (const char* folder : {"site", "Site", "other"})
+        QDir(home.path()).mkpath(QStringLiteral("PROJECTS/") + folder);
+    if (QDir(home.filePath(QStringLiteral("PROJECTS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() !=
+        3)
+        GTEST_SKIP() << "this file system does not tell names apart by letter case";
+    start();
+    const struct {
+        const char* active;
+        const char* selected;  // nullptr: the first listed name that matches without regard to case
+    } cases[] = {{"Site", "Site"}, {"site", "site"}, {"SITE", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active);
+        program.setConfiguration(QString::fromLatin1(c.active));
+        whenShown([&] {
+            TFOpenConf* dialog = window->openConfDialog();
+            QString expected = QString::fromLatin1(c.selected);
+            for (int i = 0; expected.isEmpty() && i < dialog->ListBox1->count(); ++i) {
+                const QString listed = dialog->ListBox1->item(i)->text();
+                if (listed.compare(QString::fromLatin1(c.active), Qt::CaseInsensitive) == 0)
+                    expected = listed;
+            }
+            EXPECT_EQ(dialog->ListBox1->currentItem()->text(), expected);
+            dialog->accept();
+        });
+        QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
+        if (c.selected) {
+            EXPECT_EQ(program.configurationName, QString::fromLatin1(c.selected));
+        }
+    }
+}
+
 TEST_F(MainWindowFixture, OpeningAnEmptyProjectsFolderLeavesNoConfiguration) {
     start();
     whenShown([this] {
@@ -280,4 +330,144 @@ TEST_F(MainWindowFixture, MakerAddressOpensTheHomePage) {
     ASSERT_EQ(fakes.browser.opened.size(), 1u);
     EXPECT_TRUE(
         fakes.browser.opened[0].toString().endsWith(QStringLiteral("/HOME/default.asp?frompg=QX58R27")));
+}
+
+TEST_F(MainWindowFixture, RestoringAMinimisedDialogKeepsWhatTheUserChanged) {
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/alpha"));
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/beta"));
+    QFile language(home.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")));
+    start();
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.write("STR0 = Anfang\n");
+    language.close();
+    program.setConfiguration(QStringLiteral("alpha"));
+    TFNew_Project* newProject = window->newProjectDialog();
+    TFOpenConf* open = window->openConfDialog();
+    TFSoftOptions* options = window->softOptionsDialog();
+    auto* jumpTable = options->findChild<QCheckBox*>(QStringLiteral("CB_Soft_Set_Jump_Table"));
+    struct Case {
+        const char* name;
+        QDialog* dialog;
+        std::function<void()> change;  // what the user does before minimising
+        std::function<void()> check;   // what must still hold after restoring
+    };
+    const Case cases[] = {
+        {"new configuration", newProject,
+         [&] { QTest::keyClicks(newProject->E_New_Proj, QStringLiteral("Site")); },
+         [&] { EXPECT_EQ(newProject->E_New_Proj->text(), QStringLiteral("Site")); }},
+        {"open configuration", open,
+         [&] {
+             QListWidgetItem* beta =
+                 open->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+             QTest::mouseClick(open->ListBox1->viewport(), Qt::LeftButton, {},
+                               open->ListBox1->visualItemRect(beta).center());
+         },
+         [&] {
+             EXPECT_EQ(open->ListBox1->currentItem()->text(), QStringLiteral("beta"));
+             EXPECT_EQ(open->Name_Conf, QStringLiteral("beta"));
+         }},
+        {"options", options,
+         [&] {
+             options->LangClick(1);  // Deutsch, confirmed by the fake's Yes
+             jumpTable->click();
+         },
+         [&] {
+             EXPECT_EQ(options->Language_In_Use, QStringLiteral("Deutsch"));
+             EXPECT_TRUE(jumpTable->isChecked());
+             options->Btn_OKClick();
+             EXPECT_EQ(program.language, QStringLiteral("Deutsch"));
+             EXPECT_TRUE(program.enable_jump_field_tables);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.dialog));
+        c.change();
+        // Coming back from minimised shows the window again, but it was never closed: no opening.
+        QWindowStateChangeEvent restored(Qt::WindowMinimized);
+        QApplication::sendEvent(c.dialog, &restored);
+        c.check();
+        c.dialog->hide();
+    }
+}
+
+TEST_F(MainWindowFixture, NamesAreShownAsTheyAreWritten) {
+    const QString name = QStringLiteral("<h1>x");
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/") + name);
+    QDir(home.path()).mkpath(QStringLiteral("LANGUAGE"));
+    QFile language(home.filePath(QStringLiteral("LANGUAGE/<b>Lingua.lng")));
+    ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+    language.close();
+    writeSettings(
+        "<Conf_Settings><lastproj><projectname>&lt;h1&gt;x</projectname></lastproj></Conf_Settings>");
+    start();
+    window->show();
+    auto* shownName = window->findChild<QLabel*>(QStringLiteral("L_Name_Conf_L2"));
+    EXPECT_EQ(shownName->text(), name);
+    EXPECT_TRUE(drawnAsPlainText(shownName));
+
+    TFSoftOptions* options = window->softOptionsDialog();
+    options->show();
+    auto* slot = options->findChild<QLabel*>(QStringLiteral("L_L1"));
+    EXPECT_EQ(slot->text(), QStringLiteral("<b>Lingua"));
+    EXPECT_TRUE(drawnAsPlainText(slot));
+    options->LangClick(1);
+    auto* chosen = options->findChild<QLabel*>(QStringLiteral("L_Sel_Lang"));
+    EXPECT_TRUE(chosen->text().endsWith(QStringLiteral("<b>Lingua")));
+    EXPECT_TRUE(drawnAsPlainText(chosen));
+    options->hide();
+
+    // The real message boxes show a message holding a name as it is written too.
+    QtMessages messages;
+    const std::function<void()> kinds[] = {[&] { messages.error(name); }, [&] { messages.warning(name); },
+                                           [&] { messages.information(name); },
+                                           [&] { (void)messages.question(name); }};
+    for (const auto& show : kinds) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = true;
+            EXPECT_EQ(box->text(), name);
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            box->done(QMessageBox::No);
+        });
+        show();
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote) {
+    QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Site/bin"));
+    writeSettings("<Conf_Settings><lastproj><projectname>Site</projectname></lastproj></Conf_Settings>");
+    start();
+    TFBoot* boot = window->bootDialog();
+    fakes.echo.script = [&](const QString&, const QByteArray& data) {
+        if (fakes.echo.calls == 1) {
+            // While the device is being asked, the user cancels and presses step 5 again.
+            QTest::mouseClick(boot->Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+        }
+        return Echo::Result{Echo::Outcome::Reply, static_cast<int>(data.size()) + 8, {}};
+    };
+    int openings = 0;
+    whenShown([&] {
+        ++openings;
+        QTest::mouseClick(boot->Btn_Update, Qt::LeftButton);
+    });
+    QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+    EXPECT_EQ(openings, 1);
+    ASSERT_EQ(fakes.messages.entries.size(), 1u);
+    EXPECT_EQ(fakes.messages.entries[0].kind, QStringLiteral("information"));
+    EXPECT_EQ(fakes.messages.last(), texts[6205]);
+    EXPECT_TRUE(fakes.launcher.started.isEmpty()) << "a cancelled attempt starts no update";
+
+    // Once the attempt has ended, step 5 opens the dialog as always.
+    whenShown([&] {
+        ++openings;
+        boot->reject();
+    });
+    QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
+    EXPECT_EQ(openings, 2);
 }

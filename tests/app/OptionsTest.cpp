@@ -423,6 +423,48 @@ TEST_F(OptionsInMainWindowFixture, TimerChecksThenWaitsTwoHoursUntilTheOptionsSt
     EXPECT_EQ(fakes.http.requests.size(), 2u);  // no extra check from the options themselves
 }
 
+TEST_F(OptionsInMainWindowFixture, OnlyOneUpdateCheckWaitsForTheServerAtATime) {
+    writeSettings(true, true);
+    start();
+    fakes.http.reply = "VER. 1.001";
+    QTimer& timer = window->updateTimer();
+    QLabel* notice = window->findChild<QLabel*>(QStringLiteral("LL_Update"));
+    TFSoftOptions* dialog = options();
+    QLabel* manualResult = child<QLabel>(dialog, "LL_Check_Update");
+    QPushButton* checkButton = child<QPushButton>(dialog, "Btn_Check_Update");
+    dialog->show();
+    ASSERT_TRUE(checkButton->isEnabled());
+
+    // The timer fires while the manual check waits: no second query; the timer tries again later.
+    fakes.http.whileWaiting = [&] { window->Timer_UpdateTimer(); };
+    QTest::mouseClick(checkButton, Qt::LeftButton);
+    EXPECT_EQ(fakes.http.requests.size(), 1u);
+    EXPECT_FALSE(manualResult->isHidden());
+    EXPECT_EQ(manualResult->text(), linkLabelText(kDownloadPage, texts[314]));
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 60000);
+
+    // The manual button is pressed while the timer's check waits: refused with a note.
+    dialog->FormShow();
+    fakes.http.whileWaiting = [&] { QTest::mouseClick(checkButton, Qt::LeftButton); };
+    window->Timer_UpdateTimer();
+    EXPECT_EQ(fakes.http.requests.size(), 2u);
+    EXPECT_EQ(fakes.messages.texts(), QStringList{texts[6206]});
+    EXPECT_EQ(fakes.messages.entries.back().kind, QStringLiteral("information"));
+    EXPECT_TRUE(manualResult->isHidden());
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(timer.interval(), 7200000);
+
+    // Each check on its own runs as always.
+    fakes.messages.clear();
+    QTest::mouseClick(checkButton, Qt::LeftButton);
+    window->Timer_UpdateTimer();
+    EXPECT_EQ(fakes.http.requests.size(), 4u);
+    EXPECT_TRUE(fakes.messages.entries.empty());
+    dialog->hide();
+}
+
 TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeepsIt) {
     writeFile(home.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")),
               "STR0 = Anfang\nSTR13 = Optionen\nSTR100 = Neue Konfiguration\nSTR200 = Konfiguration "

@@ -446,6 +446,13 @@ TEST_F(ParGenWindow, HexEditsTakeHexDigitsInUpperCaseUpToTheirLength) {
     EXPECT_EQ(appKey->text(), "F");
     QTest::keyClick(appKey, Qt::Key_Backspace);
     EXPECT_EQ(appKey->text(), "");
+    // Delete removes the character after the cursor; the desktop sends it with the character
+    // of code 127.
+    typeIntoFocus(QStringLiteral("ab"));
+    QTest::keyClick(appKey, Qt::Key_Home);
+    QTest::sendKeyEvent(QTest::Click, appKey, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(appKey->text(), "B");
+    appKey->clear();
     // Pasted text is not filtered, but still shown in upper case.
     appKey->insert(QStringLiteral("zz1a"));
     EXPECT_EQ(appKey->text(), "ZZ1A");

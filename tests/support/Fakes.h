@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <utility>
 
 #include "base/Platform.h"
 
@@ -51,8 +52,11 @@ class FakeHttp final : public HttpGet {
 public:
     QByteArray reply;
     std::vector<QUrl> requests;
+    // Runs once inside the next request, as window events do while a real query waits.
+    std::function<void()> whileWaiting;
     QByteArray get(const QUrl& url) override {
         requests.push_back(url);
+        if (whileWaiting) std::exchange(whileWaiting, {})();
         return reply;
     }
 };

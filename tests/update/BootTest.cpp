@@ -190,6 +190,30 @@ TEST_F(BootTest, DotKeyMovesToTheNextFieldAndNeverLands) {
     boot.hide();
 }
 
+TEST_F(BootTest, AddressTypedOverTheRememberedOneReplacesIt) {
+    const struct {
+        const char* remembered;
+        const char* typed;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.2"},
+        {"10.0.0.1", "10.0.0.2"},
+        {"192.168.2.205", "10.1.2.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        folder.program.lastIpAddress = QString::fromLatin1(c.remembered);
+        TFBoot dialog(folder.program, texts, fake.platform);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_EQ(QApplication::focusWidget(), dialog.E_IP[0]);
+        // Every key goes to the field that has the focus at that moment, as the user's keys do.
+        QTest::keyClicks(nullptr, QString::fromLatin1(c.typed));
+        const QStringList expected = QString::fromLatin1(c.typed).split(u'.');
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog.E_IP[i]->text(), expected[i]) << "E_IP" << i + 1;
+        EXPECT_EQ(dialog.addressText(), QString::fromLatin1(c.typed));
+    }
+}
+
 TEST_F(BootTest, UnusableAddressIsRefusedAndNothingIsKept) {
     IcmpEcho echo;  // the real layer refuses these without sending anything
     Platform platform{fake.messages, fake.browser, fake.http, echo, fake.launcher};

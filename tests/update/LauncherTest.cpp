@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <QTest>
+#include <cerrno>
 #include <chrono>
 
 #include "UpdateTestSupport.h"
@@ -68,6 +70,21 @@ TEST(PosixLauncher, ProgramPastTheLimitIsLeftRunning) {
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the updater must still be running";
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
+}
+
+TEST(PosixLauncher, ProgramThatEndsAfterTheLimitIsCollected) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("Ethernet_Update"));
+    test::writeScript(program, "exec sleep 0.5\n");
+    PosixLauncher launcher;
+    EXPECT_EQ(launcher.startAndWait(program, 100ms), Launcher::Outcome::TimedOut);
+    const pid_t pid = launcher.lastProcess();
+    ASSERT_GT(pid, 0);
+    // The program goes on without another start: once the updater has ended, its exit status is
+    // collected, so it does not linger as a zombie until the next update or the program's end.
+    const bool collected = QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0 && errno == ESRCH; }, 5000);
+    EXPECT_TRUE(collected) << "the ended updater is still a zombie";
+    if (!collected) ::waitpid(pid, nullptr, 0);
 }
 
 }  // namespace

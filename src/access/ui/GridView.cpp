@@ -111,6 +111,11 @@ void GridView::Auto_Size_Header_Column(int row, int column) {
 
 QString GridView::GridHint(int row, int column) const { return model_->cellHint(row, column); }
 
+void GridView::keyboardSearch(const QString& search) {
+    // Typing always goes into the current cell, never jumps to a cell that starts with the key.
+    (void)search;
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
     int key = event->key();
     // Enter in a cell's editor reaches here too; closing the editor walks on (closeEditor).
@@ -118,6 +123,15 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     if (key == 0) {
         event->accept();
         return;
+    }
+    // A second click on the selected cell opens its editor only after the double-click time;
+    // until then the view refuses to edit on a key. A typed character cancels that wait (the
+    // view drops a pending click edit when it is asked to edit for a change of the current
+    // cell, a trigger this grid does not use), so the key itself opens the current cell's
+    // editor and lands in it.
+    const auto typing = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (state() != EditingState && !event->text().isEmpty() && !(event->modifiers() & typing)) {
+        (void)edit(currentIndex(), QAbstractItemView::CurrentChanged, nullptr);
     }
     QTableView::keyPressEvent(event);
 }

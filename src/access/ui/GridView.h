@@ -49,6 +49,9 @@ public:
     // The hint a cell shows: the column's hint on the header row, nothing elsewhere.
     [[nodiscard]] QString GridHint(int row, int column) const;
 
+    // No keyboard search: a typed key never moves to another cell.
+    void keyboardSearch(const QString& search) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

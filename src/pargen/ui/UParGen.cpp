@@ -632,9 +632,12 @@ bool TFParGen::KeyPress(QLineEdit* edit, QKeyEvent* event) {
 }
 
 bool TFParGen::OnKeyPress(QKeyEvent* event) {
+    // Control keys pass: Backspace, the space and the rest up to code 32, and Delete (code 127).
+    constexpr char16_t kDelete = 127;
     const QString text = event->text();
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar ch) { return ch.unicode() > 32 && !isHexDigit(ch); });
+    return std::any_of(text.begin(), text.end(), [](QChar ch) {
+        return ch.unicode() > 32 && ch.unicode() != kDelete && !isHexDigit(ch);
+    });
 }
 
 bool TFParGen::FormMouseWheel(QWheelEvent* event) {

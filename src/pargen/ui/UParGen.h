@@ -67,7 +67,8 @@ public:
     void On_Click(QWidget* source);
     // Octet fields: a "." jumps to the next field of the chain and is never entered.
     bool KeyPress(QLineEdit* edit, QKeyEvent* event);
-    // Hex fields: only hexadecimal digits and control characters (code 32 or lower) pass.
+    // Hex fields: only hexadecimal digits and control characters (code 32 or lower, and Delete)
+    // pass.
     bool OnKeyPress(QKeyEvent* event);
     // The wheel over the panel group scrolls the group instead of the control under the mouse.
     bool FormMouseWheel(QWheelEvent* event);

@@ -168,7 +168,9 @@ void TFBoot::FormShow() {
     const int option = program_.updateOption;
     CB_Update_Options->setCurrentIndex(option >= 0 && option < CB_Update_Options->count() ? option : 0);
     CB_Update_Option_Read_Back->setChecked(program_.readBack);
+    // The first field is selected, so an address typed at once replaces the remembered one.
     E_IP[0]->setFocus();
+    E_IP[0]->selectAll();
 }
 
 bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
@@ -184,7 +186,11 @@ bool TFBoot::addressKey(int field, const QString& typed) {
     if (typed != QLatin1String(".")) return false;
     if (field < 3) {
         QLineEdit* next = E_IP[field + 1];
-        if (next->isEnabled() && !next->isHidden() && next->focusPolicy() != Qt::NoFocus) next->setFocus();
+        if (next->isEnabled() && !next->isHidden() && next->focusPolicy() != Qt::NoFocus) {
+            // Entered by the jump, the field is selected: the digits typed next replace its text.
+            next->setFocus(Qt::TabFocusReason);
+            next->selectAll();
+        }
     }
     return true;
 }

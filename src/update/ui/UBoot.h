@@ -38,6 +38,9 @@ public:
     [[nodiscard]] std::optional<QString> Compile_XML_Parameter_New_Boot();
     // The four address fields joined with ".", as typed.
     [[nodiscard]] QString addressText() const;
+    // True while Execute's attempt runs; it goes on for a moment after Cancel has closed the
+    // dialog, since its waits let window events through.
+    [[nodiscard]] bool attemptRunning() const { return pinging_; }
 
     int Form_Type = 1;  // 1: update over Ethernet, the only mode of this model
     int ping_res = PingNone;
