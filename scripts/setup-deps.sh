@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6network6 libqt6widgets6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
   libpugixml-dev libcli11-dev
+  libsnmp-dev snmpd snmp libcsv-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth imagemagick xdotool fonts-dejavu-core
   iproute2 util-linux

@@ -8,6 +8,7 @@
 
 #include "app/common/Conversions.h"
 #include "image/Image.h"
+#include "image/SnmpRow.h"
 
 namespace quorvel {
 
@@ -194,6 +195,52 @@ constexpr Version3Text kVersion3Texts[] = {
     {kPrivPass, "Marbleshadow", &SnmpRecord::privText},
 };
 
+// One SNMP row as the gateway gets it. `pool(cell, text)` takes each text the record refers to,
+// in the order the string pool receives them, and returns its reference.
+template <typename Pool>
+SnmpRecord decodeSnmpRow(const RowCells<kSnmpCells>& cells, CellText& text, Pool&& pool) {
+    SnmpRecord r;
+
+    // An empty or missing address encodes 0.0.0.0; a bad field gives 0 for that byte.
+    std::array<std::uint8_t, 4> ip{};
+    if (cells[kIpAddress]) (void)IP_Text_To_Bytes(text(cells[kIpAddress]), ip);
+    r.ip = std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3];
+
+    const std::int32_t version = text.integer(cells[kVersion], 1, 1);
+    r.flags = version == 1 ? kFlagVersion1 : version == 2 ? kFlagVersion2 : kFlagVersion3;
+    r.oidText = pool(kOid, text(cells[kOid] ? cells[kOid] : ""));
+    if (upperIs(cells[kType], "INT")) r.flags |= kFlagInt;
+    r.mode = cells[kMode] ? codeOf(kModes, cells[kMode], kOtherMode) : kOtherMode;
+    r.flags |= flagBits<std::uint32_t>(cells, kSnmpFlags);
+    r.time = static_cast<std::uint32_t>(text.integer(cells[kInterval], 1000, 1000));
+    r.position = static_cast<std::uint16_t>(text.integer(cells[kPosition], 0, 0));
+    r.numBytes = static_cast<std::uint8_t>(text.integer(cells[kNumberBytes], 1, 1));
+    r.conversion = cells[kConvertFrom] ? codeOf(kConversions, trimmed(cells[kConvertFrom]), 0) : 0;
+
+    if (r.flags & kFlagVersion3) {
+        // User and passwords are pooled whatever the security level; the community is not.
+        for (const Version3Text& t : kVersion3Texts) {
+            r.*t.reference = pool(t.cell, text(cells[t.cell] ? cells[t.cell] : t.missing));
+        }
+        const int level = cells[kSecurityLevel] ? SNMP_Security_Level_Code(text(cells[kSecurityLevel])) : 0;
+        if (level > 0) {
+            if (level & 1) r.flags |= kFlagAuth;
+            if (level & 2) r.flags |= kFlagPriv;
+        }
+        if (r.flags & kFlagAuth) {
+            const int auth = cells[kAuthMode] ? SNMP_Auth_Protocol_Code(text(cells[kAuthMode])) : 0;
+            r.flags |= auth & 1 ? kFlagMD5 : kFlagSHA;
+        }
+        if (r.flags & kFlagPriv) {
+            const int priv = cells[kPrivMode] ? SNMP_Priv_Protocol_Code(text(cells[kPrivMode])) : 0;
+            r.flags |= priv & 1 ? kFlagDES : kFlagAES;
+        }
+    } else {
+        r.firstText = pool(kCommunity, text(cells[kCommunity] ? cells[kCommunity] : "tamkor"));
+    }
+    return r;
+}
+
 BuildResult tooManyRows(const QString& path, ImageTable table, int limit) {
     return {
         .status = BuildStatus::TooManyRows, .loadError = {}, .file = path, .table = table, .limit = limit};
@@ -267,46 +314,8 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
         if (!isEnabledRow(row)) continue;
         if (snmpCount_ == kSnmpRecords) return tooManyRows(snmpPath, ImageTable::Snmp, kSnmpRecords);
         cells.read(row);
-        SnmpRecord r;
-
-        // An empty or missing address encodes 0.0.0.0; a bad field gives 0 for that byte.
-        std::array<std::uint8_t, 4> ip{};
-        if (cells[kIpAddress]) (void)IP_Text_To_Bytes(text(cells[kIpAddress]), ip);
-        r.ip = std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3];
-
-        const std::int32_t version = text.integer(cells[kVersion], 1, 1);
-        r.flags = version == 1 ? kFlagVersion1 : version == 2 ? kFlagVersion2 : kFlagVersion3;
-        r.oidText = pool_.add(text(cells[kOid] ? cells[kOid] : ""));
-        if (upperIs(cells[kType], "INT")) r.flags |= kFlagInt;
-        r.mode = cells[kMode] ? codeOf(kModes, cells[kMode], kOtherMode) : kOtherMode;
-        r.flags |= flagBits<std::uint32_t>(cells, kSnmpFlags);
-        r.time = static_cast<std::uint32_t>(text.integer(cells[kInterval], 1000, 1000));
-        r.position = static_cast<std::uint16_t>(text.integer(cells[kPosition], 0, 0));
-        r.numBytes = static_cast<std::uint8_t>(text.integer(cells[kNumberBytes], 1, 1));
-        r.conversion = cells[kConvertFrom] ? codeOf(kConversions, trimmed(cells[kConvertFrom]), 0) : 0;
-
-        if (r.flags & kFlagVersion3) {
-            // User and passwords are pooled whatever the security level; the community is not.
-            for (const Version3Text& t : kVersion3Texts) {
-                r.*t.reference = pool_.add(text(cells[t.cell] ? cells[t.cell] : t.missing));
-            }
-            const int level =
-                cells[kSecurityLevel] ? SNMP_Security_Level_Code(text(cells[kSecurityLevel])) : 0;
-            if (level > 0) {
-                if (level & 1) r.flags |= kFlagAuth;
-                if (level & 2) r.flags |= kFlagPriv;
-            }
-            if (r.flags & kFlagAuth) {
-                const int auth = cells[kAuthMode] ? SNMP_Auth_Protocol_Code(text(cells[kAuthMode])) : 0;
-                r.flags |= auth & 1 ? kFlagMD5 : kFlagSHA;
-            }
-            if (r.flags & kFlagPriv) {
-                const int priv = cells[kPrivMode] ? SNMP_Priv_Protocol_Code(text(cells[kPrivMode])) : 0;
-                r.flags |= priv & 1 ? kFlagDES : kFlagAES;
-            }
-        } else {
-            r.firstText = pool_.add(text(cells[kCommunity] ? cells[kCommunity] : "tamkor"));
-        }
+        const SnmpRecord r =
+            decodeSnmpRow(cells, text, [this](size_t, const QString& t) { return pool_.add(t); });
         if (pool_.bytes().size() > kMaxPoolBytes) {
             return {.status = BuildStatus::PoolOverflow,
                     .loadError = {},
@@ -317,6 +326,51 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
         snmp_[static_cast<size_t>(snmpCount_++)] = r;
     }
     return {};
+}
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+SnmpRowReading readSnmpRow(pugi::xml_node row) {
+    RowCells cells(kSnmpCellNames);
+    CellText text;
+    cells.read(row);
+    SnmpRowReading reading;
+    reading.enabled = isEnabledRow(row);
+    const SnmpRecord r = decodeSnmpRow(cells, text, [&reading](size_t cell, const QString& t) {
+        switch (cell) {
+            case kOid:
+                reading.oid = t;
+                break;
+            case kCommunity:
+                reading.community = t;
+                break;
+            case kUser:
+                reading.user = t;
+                break;
+            case kAuthPass:
+                reading.authPass = t;
+                break;
+            case kPrivPass:
+                reading.privPass = t;
+                break;
+            default:
+                break;
+        }
+        return kNoText;
+    });
+    reading.ip = r.ip;
+    reading.version = r.flags & kFlagVersion1 ? 1 : r.flags & kFlagVersion2 ? 2 : 3;
+    reading.integerType = (r.flags & kFlagInt) != 0;
+    constexpr SnmpRequestMode kModeOf[] = {SnmpRequestMode::Get, SnmpRequestMode::Set, SnmpRequestMode::Trap};
+    reading.mode = kModeOf[r.mode];
+    reading.numBytes = r.numBytes;
+    if (r.flags & kFlagAuth)
+        reading.auth = r.flags & kFlagMD5 ? SnmpAuthProtocol::MD5 : SnmpAuthProtocol::SHA;
+    if (r.flags & kFlagPriv)
+        reading.priv = r.flags & kFlagDES ? SnmpPrivProtocol::DES : SnmpPrivProtocol::AES;
+    return reading;
 }
 
 }  // namespace quorvel
