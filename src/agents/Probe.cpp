@@ -8,6 +8,29 @@ QString statusName(ProbeStatus status) {
     return QString::fromLatin1(kNames[static_cast<int>(status)]);
 }
 
+QString resultLine(const ProbeResult& r) {
+    QString line = QStringLiteral("%1 %2").arg(r.row).arg(r.oid.isEmpty() ? QStringLiteral("-") : r.oid);
+    if (!r.name.isEmpty()) line += QStringLiteral(" (%1)").arg(r.name);
+    line += QLatin1Char(' ') + statusName(r.status);
+    if (r.status == ProbeStatus::Ok) {
+        line += QStringLiteral(" %1 \"%2\" %3").arg(r.agentType, r.value, r.fits ? "fits" : "does not fit");
+    }
+    if (!r.message.isEmpty()) line += QStringLiteral(": ") + r.message;
+    return line;
+}
+
+QJsonObject resultJson(const ProbeResult& r) {
+    QJsonObject o{{"row", r.row},
+                  {"oid", r.oid},
+                  {"status", statusName(r.status)},
+                  {"agent_type", r.agentType},
+                  {"value", r.value},
+                  {"fits", r.fits},
+                  {"message", r.message}};
+    if (!r.name.isEmpty()) o.insert(QStringLiteral("name"), r.name);
+    return o;
+}
+
 int bytesForUnsigned(std::uint64_t value) {
     int bytes = 1;
     while (bytes < 8 && (value >> (8 * bytes)) != 0) ++bytes;

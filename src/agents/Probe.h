@@ -2,6 +2,7 @@
 // result with its classification, and the rule that says whether a value fits the row.
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -43,8 +44,14 @@ struct ProbeResult {
     QString value;      // an integer in decimal, or the text of a string
     bool fits = false;  // only for `ok`: the value fits the row's Type and Num Bytes
     QString message;    // why it does not fit, or the failure
+    QString name;       // the OID's name when a MIB knows it
     [[nodiscard]] bool good() const { return status == ProbeStatus::Ok && fits; }
 };
+
+// One line for the row: "N OID [name] status [type "value" fits|does not fit] [: message]".
+[[nodiscard]] QString resultLine(const ProbeResult& result);
+// The row as a JSON object: row, oid, status, agent_type, value, fits, message (and name).
+[[nodiscard]] QJsonObject resultJson(const ProbeResult& result);
 
 // The kind of value an agent returned, for the fit rule.
 enum class ValueKind { Integer, Unsigned, Text, Other };

@@ -4,6 +4,9 @@ target_sources(quorvel_core PRIVATE
   agents/Probe.cpp
   agents/ProbeEngine.cpp
   agents/ProbeRows.cpp
+  agents/MibNames.cpp
+  agents/TableCsv.cpp
+  agents/TableTransfer.cpp
 )
 target_sources(quorvel_ui PRIVATE
 )

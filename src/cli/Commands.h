@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "agents/TableTransfer.h"
 #include "app/Program.h"
 #include "text/StringTable.h"
 
@@ -23,11 +24,19 @@ struct Context {
 
 // The FOLDER argument of the commands that work on one configuration folder.
 void addConfigurationFolder(CLI::App* command, std::string& folder);
+// The --table option of export and import: snmp, uplink or downlink.
+void addTableOption(CLI::App* command, std::string& table);
+// The table files of the configuration in use.
+[[nodiscard]] agents::TableFiles tableFiles(const Program& program);
 
 void addTextsCommand(CLI::App& app, Context& context);
 void addCheckCommand(CLI::App& app, Context& context);
 void addBuildCommand(CLI::App& app, Context& context);
 void addDumpCommand(CLI::App& app, Context& context);
 void addUpdateCommand(CLI::App& app, Context& context);
+void addProbeCommand(CLI::App& app, Context& context);
+void addOidCommand(CLI::App& app, Context& context);
+void addExportCommand(CLI::App& app, Context& context);
+void addImportCommand(CLI::App& app, Context& context);
 
 }  // namespace quorvel::cli

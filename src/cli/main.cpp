@@ -1,4 +1,5 @@
-// quorvel-cli: the configurator's headless tool (texts, check, build, dump, update).
+// quorvel-cli: the configurator's headless tool (texts, check, build, dump, update, probe, oid, export,
+// import).
 #include <csignal>
 
 #include <QCoreApplication>
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     quorvel::cli::addBuildCommand(cli, context);
     quorvel::cli::addDumpCommand(cli, context);
     quorvel::cli::addUpdateCommand(cli, context);
+    quorvel::cli::addProbeCommand(cli, context);
+    quorvel::cli::addOidCommand(cli, context);
+    quorvel::cli::addExportCommand(cli, context);
+    quorvel::cli::addImportCommand(cli, context);
     CLI11_PARSE(cli, argc, argv);
     return context.exitCode;
 }

@@ -6,4 +6,8 @@ target_sources(quorvel-cli PRIVATE
   cli/BuildCommand.cpp
   cli/DumpCommand.cpp
   cli/UpdateCommand.cpp
+  cli/ProbeCommand.cpp
+  cli/OidCommand.cpp
+  cli/ExportCommand.cpp
+  cli/ImportCommand.cpp
 )
