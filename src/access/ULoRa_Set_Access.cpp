@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "access/GridView.h"
+#include "agents/ui/TableTools.h"
 
 namespace quorvel {
 
@@ -43,6 +44,8 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(Program& program, const StringTable& texts,
         connect(grid, &GridView::clicked, this,
                 [this, grid](const QModelIndex& index) { ClickCell(grid, index.row() + 1, index.column()); });
     }
+    tableTools = new TableTools(
+        *this, {ACG_LoRa_Uplink, ACG_LoRa_Downlink}, [this] { return activeGrid(); }, texts_, messages_);
     Set_Lang();
 }
 
@@ -54,6 +57,7 @@ void TFLoRa_Set_Access::Set_Lang() {
     PC_LoRa->setTabText(kDownlink, texts_[1215]);
     ACG_LoRa_Uplink->setHeaderTexts(texts_, Hint_UpLink);
     ACG_LoRa_Downlink->setHeaderTexts(texts_, Hint_DownLink);
+    tableTools->Set_Lang();
 }
 
 void TFLoRa_Set_Access::showEvent(QShowEvent* event) {

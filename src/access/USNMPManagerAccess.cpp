@@ -1,9 +1,12 @@
 #include "access/USNMPManagerAccess.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include "access/GridView.h"
+#include "agents/ui/SnmpAgentTools.h"
+#include "agents/ui/TableTools.h"
 
 namespace quorvel {
 
@@ -15,6 +18,11 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(Program& program, const StringTable& te
     ACG_SNMP = new GridView(table_, program_, this);
     ACG_SNMP->setObjectName(QStringLiteral("ACG_SNMP"));
     ACG_SNMP->setGeometry(gridArea().adjusted(4, 4, -4, 0));
+    tableTools = new TableTools(
+        *this, {ACG_SNMP}, [this] { return ACG_SNMP; }, texts_, messages_);
+    agentTools = new SnmpAgentTools(*this, ACG_SNMP, program_, texts_, Btn_PasteRow->geometry().right() + 9,
+                                    Btn_PasteRow->y());
+    connect(this, &QDialog::finished, agentTools, &SnmpAgentTools::reset);
     Set_Lang();
 }
 
@@ -23,6 +31,8 @@ void TFSNMPManagerAccess::Set_Lang() {
     L_SW_Desc->setText(texts_[6101]);
     setButtonTexts();
     ACG_SNMP->setHeaderTexts(texts_, Hint_SNMP);
+    tableTools->Set_Lang();
+    agentTools->Set_Lang();
 }
 
 void TFSNMPManagerAccess::showEvent(QShowEvent* event) {
@@ -32,6 +42,7 @@ void TFSNMPManagerAccess::showEvent(QShowEvent* event) {
 
 void TFSNMPManagerAccess::FormShow() {
     // 1. Reset; 2. the Position list; 3. the table file; 4. no row copied here yet.
+    agentTools->reset();
     table_.resetRows();
     table_.setItems(snmp_manager::kPositionColumn, snmpPositionItems());
     reportLoad(loadSnmpManager(program_.file(ProjectFile::SNMP_Manager), table_), 6191);

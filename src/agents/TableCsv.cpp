@@ -22,8 +22,8 @@ struct TableName {
 constexpr TableName kTableNames[] = {
     {"snmp", CsvTable::Snmp}, {"uplink", CsvTable::Uplink}, {"downlink", CsvTable::Downlink}};
 
-// A field as RFC 4180 writes it: quoted (quotes doubled) when it holds a separator, a quote, a
-// line break or blanks at an end that a spreadsheet might drop.
+}  // namespace
+
 QByteArray csvField(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     const bool quote = utf8.contains(',') || utf8.contains(';') || utf8.contains('\t') ||
@@ -35,6 +35,8 @@ QByteArray csvField(const QString& text) {
                                                 static_cast<size_t>(utf8.size()))));
     return out;
 }
+
+namespace {
 
 // The separator of the file: the one of comma, semicolon and tab seen most in the header line.
 unsigned char separatorOf(const QByteArray& data) {
@@ -70,6 +72,22 @@ int noSpace(unsigned char) { return 0; }
 
 }  // namespace
 
+std::optional<std::vector<std::vector<QString>>> parseDelimited(const QByteArray& data,
+                                                                unsigned char separator) {
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return std::nullopt;
+    csv_set_delim(&parser, separator);
+    csv_set_space_func(&parser, noSpace);
+    Records records;
+    const size_t parsed =
+        csv_parse(&parser, data.constData(), static_cast<size_t>(data.size()), onField, onRowEnd, &records);
+    const bool finished =
+        parsed == static_cast<size_t>(data.size()) && csv_fini(&parser, onField, onRowEnd, &records) == 0;
+    csv_free(&parser);
+    if (!finished) return std::nullopt;
+    return std::move(records.rows);
+}
+
 std::optional<CsvTable> csvTableNamed(const QString& name) {
     for (const TableName& t : kTableNames) {
         if (name == QLatin1String(t.name)) return t.table;
@@ -95,24 +113,12 @@ QByteArray exportCsv(const GridTable& table) {
 CsvImport importCsv(const QByteArray& file, GridTable& table) {
     const QByteArray data = file.startsWith(kBom) ? file.mid(kBom.size()) : file;
     CsvImport result;
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        result.error = QStringLiteral("out of memory");
+    const auto parsed = parseDelimited(data, separatorOf(data));
+    if (!parsed) {
+        result.error = QStringLiteral("the quotes of the file do not match");
         return result;
     }
-    csv_set_delim(&parser, separatorOf(data));
-    csv_set_space_func(&parser, noSpace);
-    Records records;
-    const size_t parsed =
-        csv_parse(&parser, data.constData(), static_cast<size_t>(data.size()), onField, onRowEnd, &records);
-    const bool finished =
-        parsed == static_cast<size_t>(data.size()) && csv_fini(&parser, onField, onRowEnd, &records) == 0;
-    if (!finished) {
-        result.error = QString::fromLatin1(csv_strerror(csv_error(&parser)));
-        csv_free(&parser);
-        return result;
-    }
-    csv_free(&parser);
+    Records records{*parsed, {}};
     if (records.rows.empty()) {
         result.error = QStringLiteral("the file has no header line");
         return result;

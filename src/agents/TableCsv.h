@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 class GridTable;
@@ -21,6 +22,13 @@ enum class CsvTable { Snmp, Uplink, Downlink };
 [[nodiscard]] std::optional<CsvTable> csvTableNamed(const QString& name);
 
 [[nodiscard]] QByteArray exportCsv(const GridTable& table);
+
+// One field as written: quoted (quotes doubled) when it holds a separator, a quote, a line break
+// or blanks at an end.
+[[nodiscard]] QByteArray csvField(const QString& text);
+// The records of delimited text (UTF-8); nullopt when its quotes are unbalanced.
+[[nodiscard]] std::optional<std::vector<std::vector<QString>>> parseDelimited(const QByteArray& data,
+                                                                              unsigned char separator);
 
 struct CsvImport {
     bool ok = false;

@@ -7,8 +7,14 @@ target_sources(quorvel_core PRIVATE
   agents/MibNames.cpp
   agents/TableCsv.cpp
   agents/TableTransfer.cpp
+  agents/ProbeRunner.cpp
+  agents/OidCell.cpp
+  agents/ClipboardRows.cpp
 )
 target_sources(quorvel_ui PRIVATE
+  agents/ui/ProbePanel.cpp
+  agents/ui/SnmpAgentTools.cpp
+  agents/ui/TableTools.cpp
 )
 
 # net-snmp (the SNMP library) and libcsv (RFC 4180 reading and writing).
