@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <tuple>
 #include <utility>
 
 #include "agents/NetSnmp.h"
@@ -108,7 +109,13 @@ struct Slot {
         result.message = message;
         phase = Phase::Done;
     }
+    bool holdsUser = false;  // counted among the sessions of its USM user
     [[nodiscard]] std::pair<QByteArray, QByteArray> userKey() const { return {engineId, request->user}; }
+    // What the library's USM user entry is made from: rows that agree can share it.
+    [[nodiscard]] std::tuple<int, int, QByteArray, QByteArray> credentials() const {
+        return {static_cast<int>(request->auth), static_cast<int>(request->priv), request->authPass,
+                request->privPass};
+    }
 };
 
 void readValue(Slot& slot, const netsnmp_variable_list* var) {
@@ -307,9 +314,9 @@ void openDiscovery(Slot& slot) {
 }
 
 // Opens the authenticated session once the engine ID is known. The library keeps one USM user
-// per engine ID and name, keyed from the first session that made it: it is made anew here so
-// each row's own passwords are the ones used.
-void openVersion3(Slot& slot) {
+// per engine ID and name, keyed from the first session that made it: unless rows with the same
+// credentials are using it (`shareUser`), it is made anew so each row's own passwords are used.
+void openVersion3(Slot& slot, bool shareUser) {
     const ProbeRequest& req = *slot.request;
     netsnmp_session s;
     QByteArray peer;
@@ -353,8 +360,9 @@ void openVersion3(Slot& slot) {
             }
         }
     }
-    if (struct usmUser* old = usm_get_user(reinterpret_cast<const u_char*>(engine.constData()),
-                                           static_cast<size_t>(engine.size()), user.data())) {
+    if (struct usmUser* old = shareUser ? nullptr
+                                        : usm_get_user(reinterpret_cast<const u_char*>(engine.constData()),
+                                                       static_cast<size_t>(engine.size()), user.data())) {
         usm_remove_user(old);
         usm_free_user(old);
     }
@@ -387,8 +395,13 @@ bool ProbeEngine::run(const std::vector<ProbeRequest>& requests, const ProbeOpti
     }
     const size_t limit = static_cast<size_t>(std::max(1, options.concurrency));
     std::vector<std::unique_ptr<Slot>> active;
-    // v3 users whose GET is in flight: one session at a time per engine ID and user name.
-    std::set<std::pair<QByteArray, QByteArray>> busyUsers;
+    // v3 users whose GET is in flight: per engine ID and user name, the credentials the library's
+    // user entry holds and how many sessions use it. Rows with other passwords wait for it.
+    struct UserUse {
+        std::tuple<int, int, QByteArray, QByteArray> credentials;
+        int sessions = 0;
+    };
+    std::map<std::pair<QByteArray, QByteArray>, UserUse> usersInUse;
     std::vector<ProbeResult> done;
     size_t next = 0;
     bool cancelled = false;
@@ -435,13 +448,21 @@ bool ProbeEngine::run(const std::vector<ProbeRequest>& requests, const ProbeOpti
                 closeSession(*slot);
                 slot->phase = Slot::Phase::WaitUser;
             }
-            if (slot->phase == Slot::Phase::WaitUser && !busyUsers.contains(slot->userKey())) {
-                busyUsers.insert(slot->userKey());
-                openVersion3(*slot);
+            if (slot->phase == Slot::Phase::WaitUser) {
+                const auto use = usersInUse.find(slot->userKey());
+                const bool shared = use != usersInUse.end();
+                if (!shared || use->second.credentials == slot->credentials()) {
+                    UserUse& entry = usersInUse[slot->userKey()];
+                    entry.credentials = slot->credentials();
+                    ++entry.sessions;
+                    slot->holdsUser = true;
+                    openVersion3(*slot, shared);
+                }
             }
             if (slot->phase == Slot::Phase::Done) {
                 closeSession(*slot);
-                if (!slot->engineId.isEmpty()) busyUsers.erase(slot->userKey());
+                if (slot->holdsUser && --usersInUse[slot->userKey()].sessions == 0)
+                    usersInUse.erase(slot->userKey());
                 done.push_back(slot->result);
             }
         }

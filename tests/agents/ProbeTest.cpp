@@ -252,6 +252,15 @@ TEST_F(ProbeAgent, AgentsAreAskedConcurrently) {
     const auto results = probe(requestsOf(rows), opts);
     EXPECT_EQ(results.size(), 128u);
     EXPECT_LT(timer.elapsed(), 5000);
+
+    // v3 rows of one user with the same passwords share the user: 32 unanswered requests
+    // (a privacy password the agent cannot use) would take 9.6 s one after another.
+    rows.assign(32, with(kShaAes, {{"Priv_Pass", "wrongprivacy"}}));
+    timer.restart();
+    const auto v3 = probe(requestsOf(rows), opts);
+    ASSERT_EQ(v3.size(), 32u);
+    for (const auto& [row, r] : v3) EXPECT_EQ(r.status, ProbeStatus::AuthFailure) << row;
+    EXPECT_LT(timer.elapsed(), 3000);
 }
 
 TEST(ProbeRows, RowListsAndTheEncodersReading) {
