@@ -173,11 +173,14 @@ TEST_F(ProbeAgent, EachVersionAndSecurityLevelIsTold) {
 TEST_F(ProbeAgent, WrongCommunityTimesOutWithinTheTimeout) {
     QElapsedTimer timer;
     timer.start();
-    const auto results = probe(requestsOf(std::vector<Attributes>{Attributes{{"Community_String", "wrong"}}}),
-                               options(400, 1));
+    // An empty community is sent empty, as the gateway sends it, not as a library default.
+    const auto results =
+        probe(requestsOf({Attributes{{"Community_String", "wrong"}}, Attributes{{"Community_String", ""}}}),
+              options(400, 1));
     const qint64 elapsed = timer.elapsed();
-    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results.at(1).status, ProbeStatus::Timeout) << results.at(1).message.toStdString();
+    EXPECT_EQ(results.at(2).status, ProbeStatus::Timeout) << results.at(2).message.toStdString();
     EXPECT_GE(elapsed, 700);  // two tries of 400 ms
     EXPECT_LT(elapsed, 2000);
 }
