@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6network6 libqt6widgets6 qt6-qpa-plugins qt6-svg-dev
   libgl-dev libxkbcommon-dev
   libpugixml-dev libcli11-dev
+  libsnmp-dev snmp libcsv-dev
+  snmpd  # only as the tests' own agent on 127.0.0.1 (they start it themselves), never its service
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth imagemagick xdotool fonts-dejavu-core
   iproute2 util-linux

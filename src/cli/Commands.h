@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "agents/TableTransfer.h"
 #include "shell/Program.h"
 #include "text/StringTable.h"
 #include "update/DeviceUpdate.h"
@@ -24,6 +25,10 @@ struct Context {
 
 // The FOLDER argument of the commands that work on one configuration folder.
 void addConfigurationFolder(CLI::App* command, std::string& folder);
+// The --table option of export and import: snmp, uplink or downlink.
+void addTableOption(CLI::App* command, std::string& table);
+// The table files of the configuration in use.
+[[nodiscard]] agents::TableFiles tableFiles(const Program& program);
 
 // The exit code of the bank preparation that build and update share (update goes on from 4):
 // 0 both banks written, 1 configuration refused, 2 a project file is not well-formed XML,
@@ -36,6 +41,10 @@ void addBuildCommand(CLI::App& app, Context& context);
 void addDumpCommand(CLI::App& app, Context& context);
 void addUpdateCommand(CLI::App& app, Context& context);
 void addReviewCommand(CLI::App& app, Context& context);
+void addProbeCommand(CLI::App& app, Context& context);
+void addOidCommand(CLI::App& app, Context& context);
+void addExportCommand(CLI::App& app, Context& context);
+void addImportCommand(CLI::App& app, Context& context);
 
 // True when the command line asks for a picture (review --svg): painting needs a GUI application
 // object, which quorvel-cli then creates on the offscreen platform.

@@ -1,4 +1,5 @@
-// quorvel-cli: the configurator's headless tool (texts, check, build, dump, update, review).
+// quorvel-cli: the configurator's headless tool (texts, check, build, dump, update, review, probe,
+// oid, export, import).
 #include <csignal>
 
 #include <QGuiApplication>
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     quorvel::cli::addDumpCommand(cli, context);
     quorvel::cli::addUpdateCommand(cli, context);
     quorvel::cli::addReviewCommand(cli, context);
+    quorvel::cli::addProbeCommand(cli, context);
+    quorvel::cli::addOidCommand(cli, context);
+    quorvel::cli::addExportCommand(cli, context);
+    quorvel::cli::addImportCommand(cli, context);
     CLI11_PARSE(cli, argc, argv);
     return context.exitCode;
 }

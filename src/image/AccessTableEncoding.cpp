@@ -1,6 +1,7 @@
 // LoRaWAN_SetAccess.xml into the uplink and downlink tables, SNMP_Manager.xml into the SNMP
 // records and the string pool. Only enabled rows are encoded, packed to the front in file order.
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "base/Conversions.h"
 #include "image/Image.h"
+#include "image/SnmpRow.h"
 
 namespace quorvel {
 
@@ -226,15 +228,22 @@ std::optional<BuildResult> loadProjectFile(xml::Document& doc, const QString& pa
     return std::nullopt;
 }
 
+// Takes one text of an SNMP record (its cell and text, in the order the string pool receives
+// them) and gives the reference the record keeps.
+using SnmpTextSink = std::function<int(size_t cell, const QString& text)>;
+
 // What the steps that encode one SNMP row work on: the row's cells, the record they fill and
 // the string pool the texts go to.
 struct SnmpRow {
     const RowCells<kSnmpCells>& cells;
     CellText& text;
-    StringPool* pool;  // none: the texts are not pooled and their references stay kNoText
+    const SnmpTextSink& pool;  // takes each text the record refers to, in pool order
     SnmpRecord& record;
 
-    [[nodiscard]] int pooled(const char* cell) { return pool ? pool->add(text(cell)) : kNoText; }
+    // The text of `cell` (or `missing` when the row has no such cell) handed to the pool.
+    [[nodiscard]] int pooled(size_t cell, const char* missing) {
+        return pool(cell, text(cells[cell] ? cells[cell] : missing));
+    }
 };
 
 // An empty or missing address encodes 0.0.0.0; a bad field gives 0 for that byte.
@@ -252,7 +261,7 @@ void encodeVersion(SnmpRow& row) {
 }
 
 void encodeOid(SnmpRow& row) {
-    row.record.oidText = row.pooled(row.cells[kOid] ? row.cells[kOid] : "");
+    row.record.oidText = row.pooled(kOid, "");
 }
 
 void encodeRequest(SnmpRow& row) {
@@ -274,14 +283,14 @@ bool isVersion3(const SnmpRow& row) { return (row.record.flags & kFlagVersion3) 
 // Versions 1 and 2 pool the community.
 void encodeCommunity(SnmpRow& row) {
     if (isVersion3(row)) return;
-    row.record.firstText = row.pooled(row.cells[kCommunity] ? row.cells[kCommunity] : "tamkor");
+    row.record.firstText = row.pooled(kCommunity, "tamkor");
 }
 
 // Version 3 pools the user and both passwords whatever the security level.
 void encodeVersion3Texts(SnmpRow& row) {
     if (!isVersion3(row)) return;
     for (const Version3Text& t : kVersion3Texts) {
-        row.record.*t.reference = row.pooled(row.cells[t.cell] ? row.cells[t.cell] : t.missing);
+        row.record.*t.reference = row.pooled(t.cell, t.missing);
     }
 }
 
@@ -323,8 +332,8 @@ constexpr void (*kSnmpSteps[])(SnmpRow&) = {
     encodeCommunity, encodeVersion3Texts, encodeSecurityLevel, encodeProtocols,
 };
 
-// An SNMP record from a row's cells; its texts go into `pool` when one is given.
-SnmpRecord snmpRecord(const RowCells<kSnmpCells>& cells, CellText& text, StringPool* pool) {
+// An SNMP record from a row's cells; `pool` takes its texts and gives their references.
+SnmpRecord snmpRecord(const RowCells<kSnmpCells>& cells, CellText& text, const SnmpTextSink& pool) {
     SnmpRecord record;
     SnmpRow row{cells, text, pool, record};
     for (const auto step : kSnmpSteps) step(row);
@@ -344,7 +353,7 @@ SnmpRecord readSnmpRow(pugi::xml_node row) {
     RowCells cells(kSnmpCellNames);
     CellText text;
     cells.read(row);
-    return snmpRecord(cells, text, nullptr);
+    return snmpRecord(cells, text, [](size_t, const QString&) { return kNoText; });
 }
 
 BuildResult Image::Encode_LoRaWAN(const QString& loraPath, std::uint32_t sectionAddress) {
@@ -390,11 +399,12 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
     CellText text;
     const std::vector<pugi::xml_node> rows = xml::elements(doc.root());
     pool_.reserve(static_cast<int>(std::min<size_t>(rows.size(), kSnmpRecords)) * 2);
+    const SnmpTextSink pooled = [this](size_t, const QString& t) { return pool_.add(t); };
     for (const pugi::xml_node row : rows) {
         if (!isEnabledRow(row)) continue;
         if (snmpCount_ == kSnmpRecords) return tooManyRows(snmpPath, ImageTable::Snmp, kSnmpRecords);
         cells.read(row);
-        const SnmpRecord r = snmpRecord(cells, text, &pool_);
+        const SnmpRecord r = snmpRecord(cells, text, pooled);
         if (pool_.bytes().size() > kMaxPoolBytes) {
             return {.status = BuildStatus::PoolOverflow,
                     .loadError = {},
@@ -405,6 +415,51 @@ BuildResult Image::Encode_SNMP(const QString& snmpPath) {
         snmp_[static_cast<size_t>(snmpCount_++)] = r;
     }
     return {};
+}
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+SnmpRowReading readSnmpRequest(pugi::xml_node row) {
+    RowCells cells(kSnmpCellNames);
+    CellText text;
+    cells.read(row);
+    SnmpRowReading reading;
+    reading.enabled = isEnabledRow(row);
+    const SnmpRecord r = snmpRecord(cells, text, [&reading](size_t cell, const QString& t) {
+        switch (cell) {
+            case kOid:
+                reading.oid = t;
+                break;
+            case kCommunity:
+                reading.community = t;
+                break;
+            case kUser:
+                reading.user = t;
+                break;
+            case kAuthPass:
+                reading.authPass = t;
+                break;
+            case kPrivPass:
+                reading.privPass = t;
+                break;
+            default:
+                break;
+        }
+        return kNoText;
+    });
+    reading.ip = r.ip;
+    reading.version = r.flags & kFlagVersion1 ? 1 : r.flags & kFlagVersion2 ? 2 : 3;
+    reading.integerType = (r.flags & kFlagInt) != 0;
+    constexpr SnmpRequestMode kModeOf[] = {SnmpRequestMode::Get, SnmpRequestMode::Set, SnmpRequestMode::Trap};
+    reading.mode = kModeOf[r.mode];
+    reading.numBytes = r.numBytes;
+    if (r.flags & kFlagAuth)
+        reading.auth = r.flags & kFlagMD5 ? SnmpAuthProtocol::MD5 : SnmpAuthProtocol::SHA;
+    if (r.flags & kFlagPriv)
+        reading.priv = r.flags & kFlagDES ? SnmpPrivProtocol::DES : SnmpPrivProtocol::AES;
+    return reading;
 }
 
 }  // namespace quorvel

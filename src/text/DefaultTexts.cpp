@@ -430,6 +430,26 @@ constexpr DefaultText kTexts[] = {
      u"need more (row %3 needs %4 bytes: Num. Byte + 2). The device update will refuse the configuration. "
      u"Save anyway?"},
     {6247, u"No findings"},
+    {6270, u"Test Rows"},
+    {6271, u"Ask the SNMP agents for the selected rows (all enabled rows when one cell is selected)"},
+    {6272, u"Export"},
+    {6273, u"Save the table as a CSV file for spreadsheets"},
+    {6274, u"Import"},
+    {6275, u"Replace the rows of the table with the rows of a CSV file"},
+    {6276, u"Replace all rows of the table with the rows of the file? The table is saved only with OK."},
+    {6277, u"Warning!! Rows beyond the capacity of the table were not imported: "},
+    {6278, u"Error!! The CSV file cannot be read: "},
+    {6279, u"Agent answers"},
+    {6280, u"Row"},
+    {6281, u"Status"},
+    {6282, u"Type"},
+    {6283, u"Value"},
+    {6284, u"Fits"},
+    {6285, u"Message"},
+    {6286, u"Stop"},
+    {6287, u"Close"},
+    {6288, u"CSV files (*.csv);;All files (*)"},
+    {6289, u"Error!! The file cannot be written: "},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
+#include "agents/ui/TableTools.h"
 
 namespace quorvel {
 
@@ -46,6 +47,8 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(const Program& program, const StringTable& 
         connect(grid, &GridView::clicked, this,
                 [this, grid](const QModelIndex& index) { ClickCell(grid, index.row() + 1, index.column()); });
     }
+    tableTools = new TableTools(
+        *this, {ACG_LoRa_Uplink, ACG_LoRa_Downlink}, [this] { return activeGrid(); }, texts_, messages_);
     Set_Lang();
 }
 
@@ -57,6 +60,7 @@ void TFLoRa_Set_Access::Set_Lang() {
     PC_LoRa->setTabText(kDownlink, texts_[1215]);
     ACG_LoRa_Uplink->setHeaderTexts(texts_, Hint_UpLink);
     ACG_LoRa_Downlink->setHeaderTexts(texts_, Hint_DownLink);
+    tableTools->Set_Lang();
 }
 
 void TFLoRa_Set_Access::showEvent(QShowEvent* event) {

@@ -11,6 +11,8 @@ class QTabWidget;
 
 namespace quorvel {
 
+class TableTools;
+
 class TFLoRa_Set_Access final : public AccessTableDialog {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ public:
     QWidget* TS_LoRa_Downlink = nullptr;
     GridView* ACG_LoRa_Uplink = nullptr;
     GridView* ACG_LoRa_Downlink = nullptr;
+    TableTools* tableTools = nullptr;  // Export, Import, clipboard and row keys
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,12 +1,15 @@
 #include "access/ui/USNMPManagerAccess.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <algorithm>
 #include <utility>
 
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
+#include "agents/ui/SnmpAgentTools.h"
+#include "agents/ui/TableTools.h"
 
 namespace quorvel {
 
@@ -18,6 +21,11 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(const Program& program, const StringTab
     ACG_SNMP = new GridView(table_, gridOptions(), this);
     ACG_SNMP->setObjectName(QStringLiteral("ACG_SNMP"));
     ACG_SNMP->setGeometry(gridArea().adjusted(4, 4, -4, 0));
+    tableTools = new TableTools(
+        *this, {ACG_SNMP}, [this] { return ACG_SNMP; }, texts_, messages_);
+    agentTools = new SnmpAgentTools(*this, ACG_SNMP, program_, texts_, Btn_PasteRow->geometry().right() + 9,
+                                    Btn_PasteRow->y());
+    connect(this, &QDialog::finished, agentTools, &SnmpAgentTools::reset);
     Set_Lang();
 }
 
@@ -26,6 +34,8 @@ void TFSNMPManagerAccess::Set_Lang() {
     L_SW_Desc->setText(texts_[6101]);
     setButtonTexts();
     ACG_SNMP->setHeaderTexts(texts_, Hint_SNMP);
+    tableTools->Set_Lang();
+    agentTools->Set_Lang();
 }
 
 void TFSNMPManagerAccess::showEvent(QShowEvent* event) {
@@ -35,6 +45,7 @@ void TFSNMPManagerAccess::showEvent(QShowEvent* event) {
 
 void TFSNMPManagerAccess::FormShow() {
     // 1. Reset; 2. the Position list; 3. the table file; 4. no row copied here yet.
+    agentTools->reset();
     const QString& file = program_.file(ProjectFile::SNMP_Manager);
     TableLoad load;
     {

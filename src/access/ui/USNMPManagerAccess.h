@@ -9,6 +9,9 @@
 
 namespace quorvel {
 
+class SnmpAgentTools;
+class TableTools;
+
 class TFSNMPManagerAccess final : public AccessTableDialog {
     Q_OBJECT
 public:
@@ -26,6 +29,8 @@ public:
 
     QStringList Hint_SNMP;
     GridView* ACG_SNMP = nullptr;
+    TableTools* tableTools = nullptr;      // Export, Import, clipboard and row keys
+    SnmpAgentTools* agentTools = nullptr;  // Test Rows and OID names
 
 protected:
     void showEvent(QShowEvent* event) override;
