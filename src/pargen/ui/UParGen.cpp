@@ -134,8 +134,12 @@ struct ControlSpec {
 ControlSpec label(QWidget* panel, const char* name, Place place, int text) {
     return {.kind = Kind::Label, .panel = panel, .name = name, .place = place, .text = text};
 }
+// A control that edits `member`.
+ControlSpec field(Kind kind, QWidget* panel, const char* name, Place place, int hint, QString R::*member) {
+    return {.kind = kind, .panel = panel, .name = name, .place = place, .hint = hint, .member = member};
+}
 ControlSpec edit(QWidget* panel, const char* name, Place place, int hint, QString R::*member) {
-    return {.kind = Kind::Edit, .panel = panel, .name = name, .place = place, .hint = hint, .member = member};
+    return field(Kind::Edit, panel, name, place, hint, member);
 }
 // An edit that takes hex digits only (by key) and keeps them in upper case.
 ControlSpec hexEdit(QWidget* panel, const char* name, Place place, int hint, QString R::*member, int digits) {
@@ -143,40 +147,28 @@ ControlSpec hexEdit(QWidget* panel, const char* name, Place place, int hint, QSt
 }
 ControlSpec list(QWidget* panel, const char* name, Place place, int hint, QString R::*member,
                  QStringList (*items)()) {
-    return {.kind = Kind::List,
-            .panel = panel,
-            .name = name,
-            .place = place,
-            .hint = hint,
-            .member = member,
-            .items = items};
+    ControlSpec spec = field(Kind::List, panel, name, place, hint, member);
+    spec.items = items;
+    return spec;
 }
 ControlSpec check(QWidget* panel, const char* name, Place place, int text, int hint, QString R::*member,
                   int width = kFullCheckWidth) {
-    return {.kind = Kind::Check,
-            .panel = panel,
-            .name = name,
-            .place = place,
-            .text = text,
-            .hint = hint,
-            .member = member,
-            .width = width};
+    ControlSpec spec = field(Kind::Check, panel, name, place, hint, member);
+    spec.text = text;
+    spec.width = width;
+    return spec;
 }
 ControlSpec octet(QWidget* panel, const char* name, int labelTop, int column, int hint, QString R::*member) {
-    return {.kind = Kind::Octet,
-            .panel = panel,
-            .name = name,
-            .place = labelTop,
-            .hint = hint,
-            .member = member,
-            .column = column};
+    ControlSpec spec = field(Kind::Octet, panel, name, labelTop, hint, member);
+    spec.column = column;
+    return spec;
 }
 
 // Creates the control of `spec` at its place; a row of the LoRa stack waits at the panel's top.
 QWidget* createControl(const ControlSpec& spec) {
     const int labelTop = spec.place.loRaRow ? 0 : spec.place.y;
     const int fieldTop = spec.place.loRaRow ? 0 : spec.place.y - kFieldRaise;
-    const QRect field(TFParGen::kFieldX, fieldTop, kFieldWidth, kFieldHeight);
+    const QRect fieldRect(TFParGen::kFieldX, fieldTop, kFieldWidth, kFieldHeight);
     switch (spec.kind) {
         case Kind::Label:
             return makeChild<QLabel>(spec.panel, spec.name,
@@ -185,12 +177,12 @@ QWidget* createControl(const ControlSpec& spec) {
             return makeChild<QCheckBox>(spec.panel, spec.name,
                                         QRect(TFParGen::kLabelX, labelTop, spec.width, kCheckHeight));
         case Kind::Edit: {
-            auto* edit = makeChild<QLineEdit>(spec.panel, spec.name, field);
+            auto* edit = makeChild<QLineEdit>(spec.panel, spec.name, fieldRect);
             edit->setReadOnly(spec.isReadOnly);
             return edit;
         }
         case Kind::List: {
-            auto* combo = makeChild<QComboBox>(spec.panel, spec.name, field);
+            auto* combo = makeChild<QComboBox>(spec.panel, spec.name, fieldRect);
             combo->setItemDelegate(new ItemTextDelegate(combo));
             if (spec.items) combo->addItems(spec.items());
             return combo;
@@ -444,10 +436,10 @@ void TFParGen::applyTabOrder() {
         previous = widget;
     };
     for (QString ParGenRecord::*member : kTabOrder) {
-        const auto field =
+        const auto bound =
             std::find_if(fieldBindings_.begin(), fieldBindings_.end(),
                          [member](const FieldBinding& binding) { return binding.member == member; });
-        if (field != fieldBindings_.end()) follow(field->control);
+        if (bound != fieldBindings_.end()) follow(bound->control);
     }
     follow(Btn_OK);
     follow(Btn_Cancel);
