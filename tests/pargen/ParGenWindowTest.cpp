@@ -22,8 +22,8 @@
 #include <QTest>
 #include <memory>
 
-#include "pargen/ui/CollapsiblePanel.h"
 #include "pargen/ParGenRecord.h"
+#include "pargen/ui/CollapsiblePanel.h"
 #include "pargen/ui/UParGen.h"
 #include "support/Fakes.h"
 
@@ -642,6 +642,35 @@ TEST_F(ParGenWindow, TabOrderFollowsThePanels) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(chain[i]));
     }
+}
+
+TEST_F(ParGenWindow, TabOrderHoldsEveryFieldAndButtonOnceInItsPlace) {
+    const char* const order[] = {
+        // Ethernet connection
+        "E_EthConn_Device_Name", "CB_EthConn_En_DHCP_Cable", "CB_EthConn_En_DHCP_WiFi",
+        "CB_EthConn_Enable_DNS", "E_EthConn_Pri_DNS_IP1", "E_EthConn_Pri_DNS_IP2", "E_EthConn_Pri_DNS_IP3",
+        "E_EthConn_Pri_DNS_IP4", "E_EthConn_Sec_DNS_IP1", "E_EthConn_Sec_DNS_IP2", "E_EthConn_Sec_DNS_IP3",
+        "E_EthConn_Sec_DNS_IP4",
+        // LoRaWAN: display order, the sub-band list last
+        "CB_LoRa_RF_Band", "CB_LoRa_Network_Type", "CB_LoRa_Adaptive_DataRate", "CB_LoRa_DataRate",
+        "CB_LoRa_Transmission_Type", "E_LoRa_Payload_Size", "E_LoRa_JoinEUI", "CB_LoRa_Activation_Method",
+        "E_LoRa_Device_Address", "E_LoRa_Network_Session_Key", "E_LoRa_Application_Session_Key",
+        "E_LoRa_Application_Key", "CB_LoRa_FPort", "CB_LoRa_FrequencySubBand",
+        // SNMP manager, then the buttons
+        "CB_SNMP_Manager_GAT", "E_SNMP_Manager_NameStation", "E_SNMP_Manager_GAT1", "E_SNMP_Manager_GAT2",
+        "E_SNMP_Manager_GAT3", "E_SNMP_Manager_GAT4", "E_SNMP_Manager_SM4", "E_SNMP_Manager_SM3",
+        "E_SNMP_Manager_SM2", "E_SNMP_Manager_SM1", "E_SNMP_Manager_IP1", "E_SNMP_Manager_IP2",
+        "E_SNMP_Manager_IP3", "E_SNMP_Manager_IP4", "Btn_OK", "Btn_Cancel"};
+    QStringList expected;
+    for (const char* name : order) expected.push_back(QString::fromLatin1(name));
+    // The focus chain from the first field, hidden rows included, without the controls Tab skips.
+    QStringList chain;
+    QWidget* widget = w<QWidget>("E_EthConn_Device_Name");
+    for (int step = 0; step < 200 && chain.size() < expected.size(); ++step) {
+        if (widget->focusPolicy() & Qt::TabFocus) chain.push_back(widget->objectName());
+        widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(chain, expected);
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 #include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "pargen/ParGenCheck.h"
 #include "pargen/ui/CollapsiblePanel.h"
+#include "review/PayloadFit.h"
 #include "shell/Identity.h"
 #include "ui/TitleBand.h"
-#include "review/PayloadFit.h"
+#include "ui/Widgets.h"
 
 namespace quorvel {
 namespace {
@@ -34,6 +37,9 @@ constexpr int kFieldRaise = 3;
 // Space under the last control of a panel.
 constexpr int kPanelBottomMargin = 12;
 constexpr int kFullCheckWidth = TFParGen::kFieldX + kFieldWidth - TFParGen::kLabelX;
+// The buttons stand at the right edge of the button strip, this far from it and from each other.
+constexpr int kButtonRightMargin = 15;
+constexpr int kButtonGap = 8;
 
 // Keeps an edit's text in one letter case, whether typed, pasted or put in by the program.
 class LetterCaseValidator final : public QValidator {
@@ -68,118 +74,154 @@ bool isHexDigit(QChar ch) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
-// The record field each control edits.
-struct FieldControl {
-    QString ParGenRecord::*member;
-    const char* control;
-};
+using Case = LetterCaseValidator::Case;
 using R = ParGenRecord;
-constexpr FieldControl kFieldControls[] = {
-    {&R::Eth_Conn_Device_Name, "E_EthConn_Device_Name"},
-    {&R::Eth_Conn_DHCP_Cable, "CB_EthConn_En_DHCP_Cable"},
-    {&R::Eth_Conn_DHCP_WiFi, "CB_EthConn_En_DHCP_WiFi"},
-    {&R::Eth_Conn_Enable_DNS, "CB_EthConn_Enable_DNS"},
-    {&R::Eth_Conn_Primary_DNS1, "E_EthConn_Pri_DNS_IP1"},
-    {&R::Eth_Conn_Primary_DNS2, "E_EthConn_Pri_DNS_IP2"},
-    {&R::Eth_Conn_Primary_DNS3, "E_EthConn_Pri_DNS_IP3"},
-    {&R::Eth_Conn_Primary_DNS4, "E_EthConn_Pri_DNS_IP4"},
-    {&R::Eth_Conn_Secondary_DNS1, "E_EthConn_Sec_DNS_IP1"},
-    {&R::Eth_Conn_Secondary_DNS2, "E_EthConn_Sec_DNS_IP2"},
-    {&R::Eth_Conn_Secondary_DNS3, "E_EthConn_Sec_DNS_IP3"},
-    {&R::Eth_Conn_Secondary_DNS4, "E_EthConn_Sec_DNS_IP4"},
-    {&R::LoRa_RF_Band, "CB_LoRa_RF_Band"},
-    {&R::LoRa_Network_Type, "CB_LoRa_Network_Type"},
-    {&R::LoRa_Adaptive_DataRate, "CB_LoRa_Adaptive_DataRate"},
-    {&R::LoRa_DataRate, "CB_LoRa_DataRate"},
-    {&R::LoRa_Transmission_Type, "CB_LoRa_Transmission_Type"},
-    {&R::LoRa_Payload_Size, "E_LoRa_Payload_Size"},
-    {&R::LoRa_Activation_Method, "CB_LoRa_Activation_Method"},
-    {&R::LoRa_Device_Address, "E_LoRa_Device_Address"},
-    {&R::LoRa_JoinEUI, "E_LoRa_JoinEUI"},
-    {&R::LoRa_Network_Session_Key, "E_LoRa_Network_Session_Key"},
-    {&R::LoRa_Application_Session_Key, "E_LoRa_Application_Session_Key"},
-    {&R::LoRa_Application_Key, "E_LoRa_Application_Key"},
-    {&R::LoRa_FPort, "CB_LoRa_FPort"},
-    {&R::LoRa_Frequency_SubBand, "CB_LoRa_FrequencySubBand"},
-    {&R::SNMP_Manager_IP1, "E_SNMP_Manager_IP1"},
-    {&R::SNMP_Manager_IP2, "E_SNMP_Manager_IP2"},
-    {&R::SNMP_Manager_IP3, "E_SNMP_Manager_IP3"},
-    {&R::SNMP_Manager_IP4, "E_SNMP_Manager_IP4"},
-    {&R::SNMP_Manager_SM1, "E_SNMP_Manager_SM1"},
-    {&R::SNMP_Manager_SM2, "E_SNMP_Manager_SM2"},
-    {&R::SNMP_Manager_SM3, "E_SNMP_Manager_SM3"},
-    {&R::SNMP_Manager_SM4, "E_SNMP_Manager_SM4"},
-    {&R::SNMP_Manager_GAT1, "E_SNMP_Manager_GAT1"},
-    {&R::SNMP_Manager_GAT2, "E_SNMP_Manager_GAT2"},
-    {&R::SNMP_Manager_GAT3, "E_SNMP_Manager_GAT3"},
-    {&R::SNMP_Manager_GAT4, "E_SNMP_Manager_GAT4"},
-    {&R::SNMP_Manager_EN_GAT, "CB_SNMP_Manager_GAT"},
-    {&R::SNMP_Manager_Name_of_Station, "E_SNMP_Manager_NameStation"},
+
+enum class Kind { Label, Edit, List, Check, Octet };
+
+// Where a control's row stands in its panel: the top of the row's label (a field stands
+// kFieldRaise higher), or a row of the LoRa stack that RePosition_Object_LoRa places.
+struct Place {
+    Place(int labelTop) : y(labelTop) {}
+    Place(lora::LoRaRow row) : loRaRow(row) {}
+    int y = 0;
+    std::optional<lora::LoRaRow> loRaRow;
 };
 
-// Hex edits with their lengths (digits), and the other limited edits.
-struct LimitedEdit {
+// All the window knows about one control of a panel.
+struct ControlSpec {
+    Kind kind;
+    QWidget* panel;
     const char* name;
-    int maxLength;
-    LetterCaseValidator::Case letterCase;
-};
-constexpr LimitedEdit kLimitedEdits[] = {
-    {"E_EthConn_Device_Name", 31, LetterCaseValidator::Case::Keep},
-    {"E_LoRa_Device_Address", 8, LetterCaseValidator::Case::Upper},
-    {"E_LoRa_JoinEUI", 16, LetterCaseValidator::Case::Upper},
-    {"E_LoRa_Network_Session_Key", 32, LetterCaseValidator::Case::Upper},
-    {"E_LoRa_Application_Session_Key", 32, LetterCaseValidator::Case::Upper},
-    {"E_LoRa_Application_Key", 32, LetterCaseValidator::Case::Upper},
-    {"E_SNMP_Manager_NameStation", 15, LetterCaseValidator::Case::Lower},
+    Place place;
+    int text = -1;                            // caption of a label or check box
+    int hint = -1;                            // tooltip
+    QString ParGenRecord::*member = nullptr;  // the record field the control edits
+    int column = 0;                           // octet fields: 0 to 3 from the left
+    int width = kFullCheckWidth;              // check boxes
+    QStringList (*items)() = nullptr;         // drop-down lists
+    int maxLength = 0;                        // typing limit; 0: none
+    Case letterCase = Case::Keep;
+    bool hexKeys = false;  // only hex digits and control characters can be typed
+    bool isReadOnly = false;
+    bool endsChain = false;  // octet fields: a "." here jumps nowhere, else to the next octet field
+    std::function<void(QWidget*)> keep = nullptr;  // puts the control into the window's named pointer
+
+    ControlSpec limit(int length, Case letters = Case::Keep) && {
+        maxLength = length;
+        letterCase = letters;
+        return std::move(*this);
+    }
+    ControlSpec hex() && {
+        hexKeys = true;
+        return std::move(*this);
+    }
+    ControlSpec readOnly() && {
+        isReadOnly = true;
+        return std::move(*this);
+    }
+    ControlSpec lastOfChain() && {
+        endsChain = true;
+        return std::move(*this);
+    }
+    template <typename W>
+    ControlSpec as(W*& pointer) && {
+        keep = [&pointer](QWidget* widget) { pointer = qobject_cast<W*>(widget); };
+        return std::move(*this);
+    }
 };
 
-// Controls of the LoRa panel below the band row: label (none for a check box) and field.
-struct LoRaRowNames {
-    lora::LoRaRow row;
-    const char* label;
-    const char* field;
-};
-constexpr LoRaRowNames kLoRaRowNames[] = {
-    {lora::LoRaRow::FrequencySubBand, "L_LoRa_FrequencySubBand", "CB_LoRa_FrequencySubBand"},
-    {lora::LoRaRow::NetworkType, "L_LoRa_Network_Type", "CB_LoRa_Network_Type"},
-    {lora::LoRaRow::AdaptiveDataRate, nullptr, "CB_LoRa_Adaptive_DataRate"},
-    {lora::LoRaRow::DataRate, "L_LoRa_DataRate", "CB_LoRa_DataRate"},
-    {lora::LoRaRow::TransmissionType, "L_LoRa_Transmission_Type", "CB_LoRa_Transmission_Type"},
-    {lora::LoRaRow::PayloadSize, "L_LoRa_Payload_Size", "E_LoRa_Payload_Size"},
-    {lora::LoRaRow::JoinEUI, "L_LoRa_JoinEUI", "E_LoRa_JoinEUI"},
-    {lora::LoRaRow::ActivationMethod, "L_LoRa_Activation_Method", "CB_LoRa_Activation_Method"},
-    {lora::LoRaRow::DeviceAddress, "L_LoRa_Device_Address", "E_LoRa_Device_Address"},
-    {lora::LoRaRow::NetworkSessionKey, "L_LoRa_Network_Session_Key", "E_LoRa_Network_Session_Key"},
-    {lora::LoRaRow::ApplicationSessionKey, "L_LoRa_Application_Session_Key",
-     "E_LoRa_Application_Session_Key"},
-    {lora::LoRaRow::ApplicationKey, "L_LoRa_Application_Key", "E_LoRa_Application_Key"},
-    {lora::LoRaRow::FPort, "L_LoRa_FPort", "CB_LoRa_FPort"},
-};
+ControlSpec label(QWidget* panel, const char* name, Place place, int text) {
+    return {.kind = Kind::Label, .panel = panel, .name = name, .place = place, .text = text};
+}
+// A control that edits `member`.
+ControlSpec field(Kind kind, QWidget* panel, const char* name, Place place, int hint, QString R::*member) {
+    return {.kind = kind, .panel = panel, .name = name, .place = place, .hint = hint, .member = member};
+}
+ControlSpec edit(QWidget* panel, const char* name, Place place, int hint, QString R::*member) {
+    return field(Kind::Edit, panel, name, place, hint, member);
+}
+// An edit that takes hex digits only (by key) and keeps them in upper case.
+ControlSpec hexEdit(QWidget* panel, const char* name, Place place, int hint, QString R::*member, int digits) {
+    return edit(panel, name, place, hint, member).limit(digits, Case::Upper).hex();
+}
+ControlSpec list(QWidget* panel, const char* name, Place place, int hint, QString R::*member,
+                 QStringList (*items)()) {
+    ControlSpec spec = field(Kind::List, panel, name, place, hint, member);
+    spec.items = items;
+    return spec;
+}
+ControlSpec check(QWidget* panel, const char* name, Place place, int text, int hint, QString R::*member,
+                  int width = kFullCheckWidth) {
+    ControlSpec spec = field(Kind::Check, panel, name, place, hint, member);
+    spec.text = text;
+    spec.width = width;
+    return spec;
+}
+ControlSpec octet(QWidget* panel, const char* name, int labelTop, int column, int hint, QString R::*member) {
+    ControlSpec spec = field(Kind::Octet, panel, name, labelTop, hint, member);
+    spec.column = column;
+    return spec;
+}
 
-// Focus order of the controls, panel by panel.
-constexpr const char* kTabOrder[] = {
-    "E_EthConn_Device_Name", "CB_EthConn_En_DHCP_Cable", "CB_EthConn_En_DHCP_WiFi", "CB_EthConn_Enable_DNS",
-    "E_EthConn_Pri_DNS_IP1", "E_EthConn_Pri_DNS_IP2", "E_EthConn_Pri_DNS_IP3", "E_EthConn_Pri_DNS_IP4",
-    "E_EthConn_Sec_DNS_IP1", "E_EthConn_Sec_DNS_IP2", "E_EthConn_Sec_DNS_IP3", "E_EthConn_Sec_DNS_IP4",
+// Creates the control of `spec` at its place; a row of the LoRa stack waits at the panel's top.
+QWidget* createControl(const ControlSpec& spec) {
+    const int labelTop = spec.place.loRaRow ? 0 : spec.place.y;
+    const int fieldTop = spec.place.loRaRow ? 0 : spec.place.y - kFieldRaise;
+    const QRect fieldRect(TFParGen::kFieldX, fieldTop, kFieldWidth, kFieldHeight);
+    switch (spec.kind) {
+        case Kind::Label:
+            return makeChild<QLabel>(spec.panel, spec.name,
+                                     QRect(TFParGen::kLabelX, labelTop, kLabelWidth, kLabelHeight));
+        case Kind::Check:
+            return makeChild<QCheckBox>(spec.panel, spec.name,
+                                        QRect(TFParGen::kLabelX, labelTop, spec.width, kCheckHeight));
+        case Kind::Edit: {
+            auto* edit = makeChild<QLineEdit>(spec.panel, spec.name, fieldRect);
+            edit->setReadOnly(spec.isReadOnly);
+            return edit;
+        }
+        case Kind::List: {
+            auto* combo = makeChild<QComboBox>(spec.panel, spec.name, fieldRect);
+            combo->setItemDelegate(new ItemTextDelegate(combo));
+            if (spec.items) combo->addItems(spec.items());
+            return combo;
+        }
+        case Kind::Octet: {
+            const int x = kOctetX[spec.column];
+            auto* edit =
+                makeChild<QLineEdit>(spec.panel, spec.name, QRect(x, fieldTop, kOctetWidth, kFieldHeight));
+            if (spec.column > 0) {  // the "." between this field and its left neighbour
+                const int left = kOctetX[spec.column - 1] + kOctetWidth;
+                const QByteArray name =
+                    QByteArray(spec.name).chopped(1) + "_Dot" + QByteArray::number(spec.column);
+                auto* dot = makeChild<QLabel>(spec.panel, name.constData(),
+                                              QRect(left, fieldTop, x - left, kFieldHeight));
+                dot->setText(QStringLiteral("."));
+                dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            }
+            return edit;
+        }
+    }
+    return nullptr;
+}
+
+// Focus order of the fields, panel by panel; OK and Cancel follow.
+constexpr QString ParGenRecord::*kTabOrder[] = {
+    &R::Eth_Conn_Device_Name, &R::Eth_Conn_DHCP_Cable, &R::Eth_Conn_DHCP_WiFi, &R::Eth_Conn_Enable_DNS,
+    &R::Eth_Conn_Primary_DNS1, &R::Eth_Conn_Primary_DNS2, &R::Eth_Conn_Primary_DNS3,
+    &R::Eth_Conn_Primary_DNS4, &R::Eth_Conn_Secondary_DNS1, &R::Eth_Conn_Secondary_DNS2,
+    &R::Eth_Conn_Secondary_DNS3, &R::Eth_Conn_Secondary_DNS4,
     // LoRaWAN: display order, the sub-band list last
-    "CB_LoRa_RF_Band", "CB_LoRa_Network_Type", "CB_LoRa_Adaptive_DataRate", "CB_LoRa_DataRate",
-    "CB_LoRa_Transmission_Type", "E_LoRa_Payload_Size", "E_LoRa_JoinEUI", "CB_LoRa_Activation_Method",
-    "E_LoRa_Device_Address", "E_LoRa_Network_Session_Key", "E_LoRa_Application_Session_Key",
-    "E_LoRa_Application_Key", "CB_LoRa_FPort", "CB_LoRa_FrequencySubBand",
+    &R::LoRa_RF_Band, &R::LoRa_Network_Type, &R::LoRa_Adaptive_DataRate, &R::LoRa_DataRate,
+    &R::LoRa_Transmission_Type, &R::LoRa_Payload_Size, &R::LoRa_JoinEUI, &R::LoRa_Activation_Method,
+    &R::LoRa_Device_Address, &R::LoRa_Network_Session_Key, &R::LoRa_Application_Session_Key,
+    &R::LoRa_Application_Key, &R::LoRa_FPort, &R::LoRa_Frequency_SubBand,
     // SNMP manager
-    "CB_SNMP_Manager_GAT", "E_SNMP_Manager_NameStation", "E_SNMP_Manager_GAT1", "E_SNMP_Manager_GAT2",
-    "E_SNMP_Manager_GAT3", "E_SNMP_Manager_GAT4", "E_SNMP_Manager_SM4", "E_SNMP_Manager_SM3",
-    "E_SNMP_Manager_SM2", "E_SNMP_Manager_SM1", "E_SNMP_Manager_IP1", "E_SNMP_Manager_IP2",
-    "E_SNMP_Manager_IP3", "E_SNMP_Manager_IP4", "Btn_OK", "Btn_Cancel"};
-
-// Octet fields in which a "." jumps on, chain by chain.
-const std::vector<std::vector<const char*>> kOctetChains = {
-    {"E_EthConn_Pri_DNS_IP1", "E_EthConn_Pri_DNS_IP2", "E_EthConn_Pri_DNS_IP3", "E_EthConn_Pri_DNS_IP4",
-     "E_EthConn_Sec_DNS_IP1", "E_EthConn_Sec_DNS_IP2", "E_EthConn_Sec_DNS_IP3", "E_EthConn_Sec_DNS_IP4"},
-    {"E_SNMP_Manager_IP1", "E_SNMP_Manager_IP2", "E_SNMP_Manager_IP3", "E_SNMP_Manager_IP4",
-     "E_SNMP_Manager_SM1", "E_SNMP_Manager_SM2", "E_SNMP_Manager_SM3", "E_SNMP_Manager_SM4",
-     "E_SNMP_Manager_GAT1", "E_SNMP_Manager_GAT2", "E_SNMP_Manager_GAT3", "E_SNMP_Manager_GAT4"},
-};
+    &R::SNMP_Manager_EN_GAT, &R::SNMP_Manager_Name_of_Station, &R::SNMP_Manager_GAT1, &R::SNMP_Manager_GAT2,
+    &R::SNMP_Manager_GAT3, &R::SNMP_Manager_GAT4, &R::SNMP_Manager_SM4, &R::SNMP_Manager_SM3,
+    &R::SNMP_Manager_SM2, &R::SNMP_Manager_SM1, &R::SNMP_Manager_IP1, &R::SNMP_Manager_IP2,
+    &R::SNMP_Manager_IP3, &R::SNMP_Manager_IP4};
 
 // Sets a flag while the program itself changes controls, so their change reactions stay quiet.
 class Updating final {
@@ -210,65 +252,12 @@ void TFParGen::FormCreate() {
     // The width is fixed; the height follows the user.
     setMinimumWidth(kClientWidth);
     setMaximumWidth(kClientWidth);
-    setMinimumHeight(kTitleHeight + kButtonStripHeight + 60);
+    setMinimumHeight(kTitleBandHeight + kButtonStripHeight + 60);
     resize(kClientWidth, kClientHeight);
     for (CollapsiblePanel* panel : {CP_Ethernet_Connection, CP_LoRa, CP_SNMP_Manager}) panel->hide();
     Order_TAB_Panels();
     Move_GroupBoxs();
     Set_Lang();
-}
-
-QLabel* TFParGen::addLabel(QWidget* parent, const char* name, int y, int text) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(kLabelX, y, kLabelWidth, kLabelHeight);
-    textBindings_.push_back({label, text, -1});
-    return label;
-}
-
-QLineEdit* TFParGen::addEdit(QWidget* parent, const char* name, int y, int hint) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(kFieldX, y, kFieldWidth, kFieldHeight);
-    textBindings_.push_back({edit, -1, hint});
-    return edit;
-}
-
-QComboBox* TFParGen::addCombo(QWidget* parent, const char* name, int y, int hint, const QStringList& items) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setGeometry(kFieldX, y, kFieldWidth, kFieldHeight);
-    combo->setItemDelegate(new ItemTextDelegate(combo));
-    combo->addItems(items);
-    textBindings_.push_back({combo, -1, hint});
-    return combo;
-}
-
-QCheckBox* TFParGen::addCheck(QWidget* parent, const char* name, int y, int width, int text, int hint) {
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(kLabelX, y, width, kCheckHeight);
-    textBindings_.push_back({box, text, hint});
-    return box;
-}
-
-std::vector<QLineEdit*> TFParGen::addOctets(QWidget* parent, const QString& prefix, int y, int firstHint) {
-    std::vector<QLineEdit*> octets;
-    for (int i = 0; i < 4; ++i) {
-        auto* edit = new QLineEdit(parent);
-        edit->setObjectName(prefix + QString::number(i + 1));
-        edit->setGeometry(kOctetX[i], y, kOctetWidth, kFieldHeight);
-        textBindings_.push_back({edit, -1, firstHint + i});
-        octets.push_back(edit);
-        if (i > 0) {
-            auto* dot = new QLabel(QStringLiteral("."), parent);
-            dot->setObjectName(prefix + QStringLiteral("_Dot") + QString::number(i));
-            dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            dot->setGeometry(kOctetX[i - 1] + kOctetWidth, y, kOctetX[i] - kOctetX[i - 1] - kOctetWidth,
-                             kFieldHeight);
-        }
-    }
-    return octets;
 }
 
 void TFParGen::createControls() {
@@ -277,7 +266,7 @@ void TFParGen::createControls() {
     setFont(small);
 
     // Title strip
-    const TitleBand title = makeTitleBand(this, kClientWidth, kTitleHeight);
+    const TitleBand title = makeTitleBand(this, kClientWidth);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
     textBindings_.push_back({L_SW_Desc, 401, -1});
@@ -289,59 +278,24 @@ void TFParGen::createControls() {
     CP_LoRa = new CollapsiblePanel(QStringLiteral("CP_LoRa"));
     CP_SNMP_Manager = new CollapsiblePanel(QStringLiteral("CP_SNMP_Manager"));
     for (CollapsiblePanel* panel : {CP_Ethernet_Connection, CP_LoRa, CP_SNMP_Manager}) CPG->addPanel(panel);
-    createEthernetPanel();
-    createLoRaPanel();
-    createSnmpPanel();
+    createPanelControls();
 
-    // Button strip
-    Btn_OK = new QPushButton(this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = new QPushButton(this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
-        button->setAutoDefault(false);
-        button->resize(110, 28);
+    // Button strip; FormResize places the buttons.
+    struct ButtonSpec {
+        QPushButton*& button;
+        const char* name;
+        int caption;
+        int hint;
+        void (TFParGen::*handler)();
+    };
+    const ButtonSpec buttons[] = {{Btn_OK, "Btn_OK", 402, 404, &TFParGen::Btn_OKClick},
+                                  {Btn_Cancel, "Btn_Cancel", 403, 405, &TFParGen::Btn_CancelClick}};
+    for (const ButtonSpec& spec : buttons) {
+        spec.button = makeDialogButton(this, spec.name, QPoint());
+        textBindings_.push_back({spec.button, spec.caption, spec.hint});
+        connect(spec.button, &QPushButton::clicked, this, spec.handler);
     }
-    textBindings_.push_back({Btn_OK, 402, 404});
-    textBindings_.push_back({Btn_Cancel, 403, 405});
-    connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
 
-    for (const FieldControl& field : kFieldControls) {
-        fieldBindings_.push_back({field.member, findChild<QWidget*>(QString::fromLatin1(field.control))});
-    }
-    for (const LimitedEdit& limited : kLimitedEdits) {
-        auto* edit = findChild<QLineEdit*>(QString::fromLatin1(limited.name));
-        if (limited.letterCase != LetterCaseValidator::Case::Keep) {
-            edit->setValidator(new LetterCaseValidator(edit, limited.letterCase));
-        }
-        if (limited.letterCase == LetterCaseValidator::Case::Upper) hexEdits_.push_back(edit);
-        // The limit holds for typing and pasting. A longer text loaded from the file is kept
-        // whole (setValues widens the limit for it); as the user shortens it the limit follows.
-        const int limit = limited.maxLength;
-        textLimits_[edit] = limit;
-        edit->setMaxLength(limit);
-        connect(edit, &QLineEdit::textChanged, edit, [edit, limit](const QString& text) {
-            if (edit->maxLength() > limit && text.size() < edit->maxLength()) {
-                edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-            }
-        });
-    }
-    hexEdits_.push_back(E_LoRa_Payload_Size);
-    for (QLineEdit* edit : hexEdits_) edit->installEventFilter(this);
-    for (const auto& chain : kOctetChains) {
-        for (std::size_t i = 0; i < chain.size(); ++i) {
-            auto* edit = findChild<QLineEdit*>(QString::fromLatin1(chain[i]));
-            nextOctet_[edit] =
-                i + 1 < chain.size() ? findChild<QLineEdit*>(QString::fromLatin1(chain[i + 1])) : nullptr;
-            edit->installEventFilter(this);
-        }
-    }
-    for (const LoRaRowNames& names : kLoRaRowNames) {
-        loRaRows_.push_back({names.row,
-                             names.label ? findChild<QWidget*>(QString::fromLatin1(names.label)) : nullptr,
-                             findChild<QWidget*>(QString::fromLatin1(names.field))});
-    }
     // The wheel over any control of the group scrolls the group (a list must not change its
     // selection because the mouse passed over it).
     CPG->viewport()->installEventFilter(this);
@@ -350,78 +304,145 @@ void TFParGen::createControls() {
     connectReactions();
 }
 
-void TFParGen::createEthernetPanel() {
-    QWidget* panel = CP_Ethernet_Connection->content();
-    auto rowY = [](int row) { return 12 + kRowStep * row; };  // label top of a row
-    addLabel(panel, "L_EthConn_Device_Name", rowY(0), 2907);
-    addEdit(panel, "E_EthConn_Device_Name", rowY(0) - kFieldRaise, 2908);
-    CB_EthConn_En_DHCP_Cable =
-        addCheck(panel, "CB_EthConn_En_DHCP_Cable", rowY(1), kFullCheckWidth, 2909, 2910);
-    CB_EthConn_En_DHCP_WiFi =
-        addCheck(panel, "CB_EthConn_En_DHCP_WiFi", rowY(2), kFullCheckWidth, 2911, 2912);
-    addCheck(panel, "CB_EthConn_Enable_DNS", rowY(3), kFullCheckWidth, 2913, 2914);
-    addLabel(panel, "L_EthConn_Primary_DNS", rowY(4), 2915);
-    addOctets(panel, QStringLiteral("E_EthConn_Pri_DNS_IP"), rowY(4) - kFieldRaise, 2916);
-    addLabel(panel, "L_EthConn_Secondary_DNS", rowY(5), 2920);
-    E_EthConn_Sec_DNS_IP4 =
-        addOctets(panel, QStringLiteral("E_EthConn_Sec_DNS_IP"), rowY(5) - kFieldRaise, 2921)[3];
-}
-
-void TFParGen::createLoRaPanel() {
-    QWidget* panel = CP_LoRa->content();
-    // Only the band row has a fixed place; RePosition_Object_LoRa stacks the others under it.
-    addLabel(panel, "L_LoRa_RF_Band", 12, 407);
-    CB_LoRa_RF_Band = addCombo(panel, "CB_LoRa_RF_Band", 12 - kFieldRaise, 408, lora::bandNames());
-    addLabel(panel, "L_LoRa_FrequencySubBand", 0, 2904);
-    addCombo(panel, "CB_LoRa_FrequencySubBand", 0, 2905, lora::subBands());
-    addLabel(panel, "L_LoRa_Network_Type", 0, 409);
-    addCombo(panel, "CB_LoRa_Network_Type", 0, 410, lora::networkTypes());
-    addCheck(panel, "CB_LoRa_Adaptive_DataRate", 0, kFullCheckWidth, 483, 484);
-    addLabel(panel, "L_LoRa_DataRate", 0, 485);
-    CB_LoRa_DataRate = addCombo(panel, "CB_LoRa_DataRate", 0, 486, {});
-    addLabel(panel, "L_LoRa_Transmission_Type", 0, 487);
-    addCombo(panel, "CB_LoRa_Transmission_Type", 0, 488, lora::transmissionTypes());
-    addLabel(panel, "L_LoRa_Payload_Size", 0, 489);
-    E_LoRa_Payload_Size = addEdit(panel, "E_LoRa_Payload_Size", 0, 490);
-    E_LoRa_Payload_Size->setReadOnly(true);
-    addLabel(panel, "L_LoRa_JoinEUI", 0, 415);
-    addEdit(panel, "E_LoRa_JoinEUI", 0, 416);
-    addLabel(panel, "L_LoRa_Activation_Method", 0, 411);
-    CB_LoRa_Activation_Method =
-        addCombo(panel, "CB_LoRa_Activation_Method", 0, 412, lora::activationMethods());
-    addLabel(panel, "L_LoRa_Device_Address", 0, 413);
-    addEdit(panel, "E_LoRa_Device_Address", 0, 414);
-    addLabel(panel, "L_LoRa_Network_Session_Key", 0, 417);
-    addEdit(panel, "E_LoRa_Network_Session_Key", 0, 418);
-    addLabel(panel, "L_LoRa_Application_Session_Key", 0, 419);
-    addEdit(panel, "E_LoRa_Application_Session_Key", 0, 420);
-    addLabel(panel, "L_LoRa_Application_Key", 0, 421);
-    addEdit(panel, "E_LoRa_Application_Key", 0, 422);
-    addLabel(panel, "L_LoRa_FPort", 0, 491);
-    CB_LoRa_FPort = addCombo(panel, "CB_LoRa_FPort", 0, 492, lora::fPortModes());
-}
-
-void TFParGen::createSnmpPanel() {
-    QWidget* panel = CP_SNMP_Manager->content();
-    addLabel(panel, "L_SNMP_Manager_IP", 9 + kFieldRaise, 2814);
-    const auto ip = addOctets(panel, QStringLiteral("E_SNMP_Manager_IP"), 9, 2815);
-    addLabel(panel, "L_SNMP_Manager_SM", 37 + kFieldRaise, 2819);
-    const auto sm = addOctets(panel, QStringLiteral("E_SNMP_Manager_SM"), 37, 2820);
-    addCheck(panel, "CB_SNMP_Manager_GAT", 66 + kFieldRaise, 175, 2824, 2825);
-    const auto gat = addOctets(panel, QStringLiteral("E_SNMP_Manager_GAT"), 66, 2826);
-    addLabel(panel, "L_SNMP_Manager_NameStation", 93 + kFieldRaise, 2830);
-    E_SNMP_Manager_NameStation = addEdit(panel, "E_SNMP_Manager_NameStation", 93, -1);
-    for (const auto* group : {&ip, &sm, &gat})
-        snmpOctets_.insert(snmpOctets_.end(), group->begin(), group->end());
+void TFParGen::createPanelControls() {
+    using enum lora::LoRaRow;
+    QWidget* const eth = CP_Ethernet_Connection->content();
+    QWidget* const lorawan = CP_LoRa->content();
+    QWidget* const snmp = CP_SNMP_Manager->content();
+    // Panel by panel in display order. Octet fields are listed in the order a "." jumps along.
+    const ControlSpec controls[] = {
+        // Ethernet connection: fixed rows
+        label(eth, "L_EthConn_Device_Name", 12, 2907),
+        edit(eth, "E_EthConn_Device_Name", 12, 2908, &R::Eth_Conn_Device_Name).limit(31),
+        check(eth, "CB_EthConn_En_DHCP_Cable", 40, 2909, 2910, &R::Eth_Conn_DHCP_Cable)
+            .as(CB_EthConn_En_DHCP_Cable),
+        check(eth, "CB_EthConn_En_DHCP_WiFi", 68, 2911, 2912, &R::Eth_Conn_DHCP_WiFi)
+            .as(CB_EthConn_En_DHCP_WiFi),
+        check(eth, "CB_EthConn_Enable_DNS", 96, 2913, 2914, &R::Eth_Conn_Enable_DNS),
+        label(eth, "L_EthConn_Primary_DNS", 124, 2915),
+        octet(eth, "E_EthConn_Pri_DNS_IP1", 124, 0, 2916, &R::Eth_Conn_Primary_DNS1),
+        octet(eth, "E_EthConn_Pri_DNS_IP2", 124, 1, 2917, &R::Eth_Conn_Primary_DNS2),
+        octet(eth, "E_EthConn_Pri_DNS_IP3", 124, 2, 2918, &R::Eth_Conn_Primary_DNS3),
+        octet(eth, "E_EthConn_Pri_DNS_IP4", 124, 3, 2919, &R::Eth_Conn_Primary_DNS4),
+        label(eth, "L_EthConn_Secondary_DNS", 152, 2920),
+        octet(eth, "E_EthConn_Sec_DNS_IP1", 152, 0, 2921, &R::Eth_Conn_Secondary_DNS1),
+        octet(eth, "E_EthConn_Sec_DNS_IP2", 152, 1, 2922, &R::Eth_Conn_Secondary_DNS2),
+        octet(eth, "E_EthConn_Sec_DNS_IP3", 152, 2, 2923, &R::Eth_Conn_Secondary_DNS3),
+        octet(eth, "E_EthConn_Sec_DNS_IP4", 152, 3, 2924, &R::Eth_Conn_Secondary_DNS4)
+            .lastOfChain()
+            .as(E_EthConn_Sec_DNS_IP4),
+        // LoRaWAN: the band row is fixed; RePosition_Object_LoRa stacks the others under it
+        label(lorawan, "L_LoRa_RF_Band", 12, 407),
+        list(lorawan, "CB_LoRa_RF_Band", 12, 408, &R::LoRa_RF_Band, lora::bandNames).as(CB_LoRa_RF_Band),
+        label(lorawan, "L_LoRa_FrequencySubBand", FrequencySubBand, 2904),
+        list(lorawan, "CB_LoRa_FrequencySubBand", FrequencySubBand, 2905, &R::LoRa_Frequency_SubBand,
+             lora::subBands),
+        label(lorawan, "L_LoRa_Network_Type", NetworkType, 409),
+        list(lorawan, "CB_LoRa_Network_Type", NetworkType, 410, &R::LoRa_Network_Type, lora::networkTypes),
+        check(lorawan, "CB_LoRa_Adaptive_DataRate", AdaptiveDataRate, 483, 484, &R::LoRa_Adaptive_DataRate),
+        label(lorawan, "L_LoRa_DataRate", DataRate, 485),
+        list(lorawan, "CB_LoRa_DataRate", DataRate, 486, &R::LoRa_DataRate, nullptr).as(CB_LoRa_DataRate),
+        label(lorawan, "L_LoRa_Transmission_Type", TransmissionType, 487),
+        list(lorawan, "CB_LoRa_Transmission_Type", TransmissionType, 488, &R::LoRa_Transmission_Type,
+             lora::transmissionTypes),
+        label(lorawan, "L_LoRa_Payload_Size", PayloadSize, 489),
+        edit(lorawan, "E_LoRa_Payload_Size", PayloadSize, 490, &R::LoRa_Payload_Size)
+            .readOnly()
+            .hex()
+            .as(E_LoRa_Payload_Size),
+        label(lorawan, "L_LoRa_JoinEUI", JoinEUI, 415),
+        hexEdit(lorawan, "E_LoRa_JoinEUI", JoinEUI, 416, &R::LoRa_JoinEUI, 16),
+        label(lorawan, "L_LoRa_Activation_Method", ActivationMethod, 411),
+        list(lorawan, "CB_LoRa_Activation_Method", ActivationMethod, 412, &R::LoRa_Activation_Method,
+             lora::activationMethods)
+            .as(CB_LoRa_Activation_Method),
+        label(lorawan, "L_LoRa_Device_Address", DeviceAddress, 413),
+        hexEdit(lorawan, "E_LoRa_Device_Address", DeviceAddress, 414, &R::LoRa_Device_Address, 8),
+        label(lorawan, "L_LoRa_Network_Session_Key", NetworkSessionKey, 417),
+        hexEdit(lorawan, "E_LoRa_Network_Session_Key", NetworkSessionKey, 418, &R::LoRa_Network_Session_Key,
+                32),
+        label(lorawan, "L_LoRa_Application_Session_Key", ApplicationSessionKey, 419),
+        hexEdit(lorawan, "E_LoRa_Application_Session_Key", ApplicationSessionKey, 420,
+                &R::LoRa_Application_Session_Key, 32),
+        label(lorawan, "L_LoRa_Application_Key", ApplicationKey, 421),
+        hexEdit(lorawan, "E_LoRa_Application_Key", ApplicationKey, 422, &R::LoRa_Application_Key, 32),
+        label(lorawan, "L_LoRa_FPort", FPort, 491),
+        list(lorawan, "CB_LoRa_FPort", FPort, 492, &R::LoRa_FPort, lora::fPortModes).as(CB_LoRa_FPort),
+        // SNMP manager: fixed rows; DHCP disables the octet fields
+        label(snmp, "L_SNMP_Manager_IP", 12, 2814),
+        octet(snmp, "E_SNMP_Manager_IP1", 12, 0, 2815, &R::SNMP_Manager_IP1),
+        octet(snmp, "E_SNMP_Manager_IP2", 12, 1, 2816, &R::SNMP_Manager_IP2),
+        octet(snmp, "E_SNMP_Manager_IP3", 12, 2, 2817, &R::SNMP_Manager_IP3),
+        octet(snmp, "E_SNMP_Manager_IP4", 12, 3, 2818, &R::SNMP_Manager_IP4),
+        label(snmp, "L_SNMP_Manager_SM", 40, 2819),
+        octet(snmp, "E_SNMP_Manager_SM1", 40, 0, 2820, &R::SNMP_Manager_SM1),
+        octet(snmp, "E_SNMP_Manager_SM2", 40, 1, 2821, &R::SNMP_Manager_SM2),
+        octet(snmp, "E_SNMP_Manager_SM3", 40, 2, 2822, &R::SNMP_Manager_SM3),
+        octet(snmp, "E_SNMP_Manager_SM4", 40, 3, 2823, &R::SNMP_Manager_SM4),
+        check(snmp, "CB_SNMP_Manager_GAT", 69, 2824, 2825, &R::SNMP_Manager_EN_GAT, 175),
+        octet(snmp, "E_SNMP_Manager_GAT1", 69, 0, 2826, &R::SNMP_Manager_GAT1),
+        octet(snmp, "E_SNMP_Manager_GAT2", 69, 1, 2827, &R::SNMP_Manager_GAT2),
+        octet(snmp, "E_SNMP_Manager_GAT3", 69, 2, 2828, &R::SNMP_Manager_GAT3),
+        octet(snmp, "E_SNMP_Manager_GAT4", 69, 3, 2829, &R::SNMP_Manager_GAT4).lastOfChain(),
+        label(snmp, "L_SNMP_Manager_NameStation", 96, 2830),
+        edit(snmp, "E_SNMP_Manager_NameStation", 96, -1, &R::SNMP_Manager_Name_of_Station)
+            .limit(15, Case::Lower)
+            .as(E_SNMP_Manager_NameStation),
+    };
+    QLineEdit* chainOpen = nullptr;  // the octet field whose "." jumps to the next one created
+    for (const ControlSpec& spec : controls) {
+        QWidget* const widget = createControl(spec);
+        textBindings_.push_back({widget, spec.text, spec.hint});
+        if (spec.keep) spec.keep(widget);
+        if (spec.member) fieldBindings_.push_back({spec.member, widget, spec.maxLength});
+        if (const std::optional<lora::LoRaRow> row = spec.place.loRaRow) {
+            auto entry = std::find_if(loRaRows_.begin(), loRaRows_.end(),
+                                      [&](const LoRaRowWidgets& widgets) { return widgets.row == *row; });
+            if (entry == loRaRows_.end()) entry = loRaRows_.insert(entry, {*row, nullptr, nullptr});
+            (spec.kind == Kind::Label ? entry->label : entry->field) = widget;
+        }
+        auto* const edit = qobject_cast<QLineEdit*>(widget);
+        if (!edit) continue;
+        if (spec.letterCase != Case::Keep) edit->setValidator(new LetterCaseValidator(edit, spec.letterCase));
+        if (spec.maxLength > 0) {
+            // The limit holds for typing and pasting. A longer text loaded from the file is kept
+            // whole (setValues widens the limit for it); as the user shortens it the limit follows.
+            const int limit = spec.maxLength;
+            edit->setMaxLength(limit);
+            connect(edit, &QLineEdit::textChanged, edit, [edit, limit](const QString& text) {
+                if (edit->maxLength() > limit && text.size() < edit->maxLength()) {
+                    edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+                }
+            });
+        }
+        if (spec.hexKeys) {
+            hexEdits_.push_back(edit);
+            edit->installEventFilter(this);
+        }
+        if (spec.kind == Kind::Octet) {
+            if (chainOpen) nextOctet_[chainOpen] = edit;
+            nextOctet_[edit] = nullptr;
+            chainOpen = spec.endsChain ? nullptr : edit;
+            edit->installEventFilter(this);
+            if (spec.panel == snmp) snmpOctets_.push_back(edit);
+        }
+    }
 }
 
 void TFParGen::applyTabOrder() {
     QWidget* previous = nullptr;
-    for (const char* name : kTabOrder) {
-        QWidget* widget = findChild<QWidget*>(QString::fromLatin1(name));
+    auto follow = [&previous](QWidget* widget) {
         if (previous) QWidget::setTabOrder(previous, widget);
         previous = widget;
+    };
+    for (QString ParGenRecord::*member : kTabOrder) {
+        const auto bound =
+            std::find_if(fieldBindings_.begin(), fieldBindings_.end(),
+                         [member](const FieldBinding& binding) { return binding.member == member; });
+        if (bound != fieldBindings_.end()) follow(bound->control);
     }
+    follow(Btn_OK);
+    follow(Btn_Cancel);
 }
 
 void TFParGen::connectReactions() {
@@ -560,8 +581,8 @@ void TFParGen::setValues(const ParGenRecord& record) {
     for (const FieldBinding& binding : fieldBindings_) {
         const QString& value = record.*binding.member;
         if (auto* edit = qobject_cast<QLineEdit*>(binding.control)) {
-            if (const auto limit = textLimits_.find(edit); limit != textLimits_.end()) {
-                edit->setMaxLength(std::max(limit->second, static_cast<int>(value.size())));
+            if (binding.maxLength > 0) {
+                edit->setMaxLength(std::max(binding.maxLength, static_cast<int>(value.size())));
             }
             edit->setText(value);
         } else if (auto* box = qobject_cast<QCheckBox*>(binding.control)) {
@@ -653,10 +674,13 @@ bool TFParGen::FormMouseWheel(QWheelEvent* event) {
 }
 
 void TFParGen::FormResize() {
-    CPG->setGeometry(0, kTitleHeight, width(), std::max(height() - kTitleHeight - kButtonStripHeight, 0));
-    const int buttonTop = height() - kButtonStripHeight + (kButtonStripHeight - Btn_OK->height()) / 2;
-    Btn_OK->move(width() - 243, buttonTop);
-    Btn_Cancel->move(width() - 125, buttonTop);
+    CPG->setGeometry(0, kTitleBandHeight, width(),
+                     std::max(height() - kTitleBandHeight - kButtonStripHeight, 0));
+    const int buttonTop =
+        height() - kButtonStripHeight + (kButtonStripHeight - kDialogButtonSize.height()) / 2;
+    const int cancelLeft = width() - kButtonRightMargin - kDialogButtonSize.width();
+    Btn_Cancel->move(cancelLeft, buttonTop);
+    Btn_OK->move(cancelLeft - kButtonGap - kDialogButtonSize.width(), buttonTop);
 }
 
 void TFParGen::showEvent(QShowEvent* event) {

@@ -31,7 +31,6 @@ class TFParGen final : public QDialog {
 public:
     static constexpr int kClientWidth = 460;
     static constexpr int kClientHeight = 700;
-    static constexpr int kTitleHeight = 69;
     static constexpr int kButtonStripHeight = 40;
     static constexpr int kRowStep = 28;
     static constexpr int kLabelX = 14;
@@ -93,6 +92,7 @@ private:
     struct FieldBinding {
         QString ParGenRecord::*member;
         QWidget* control;
+        int maxLength;  // typing limit of an edit; 0: none
     };
     struct LoRaRowWidgets {
         lora::LoRaRow row;
@@ -106,18 +106,11 @@ private:
     };
 
     void createControls();
-    void createEthernetPanel();
-    void createLoRaPanel();
-    void createSnmpPanel();
+    // Creates every control of the three panels from one table, a row per control.
+    void createPanelControls();
     void applyTabOrder();
     void connectReactions();
     void runReactions(QWidget* source);
-
-    QLabel* addLabel(QWidget* parent, const char* name, int y, int text);
-    QLineEdit* addEdit(QWidget* parent, const char* name, int y, int hint);
-    QComboBox* addCombo(QWidget* parent, const char* name, int y, int hint, const QStringList& items);
-    QCheckBox* addCheck(QWidget* parent, const char* name, int y, int width, int text, int hint);
-    std::vector<QLineEdit*> addOctets(QWidget* parent, const QString& prefix, int y, int firstHint);
 
     const Program& program_;
     const StringTable& texts_;
@@ -152,7 +145,6 @@ private:
     std::vector<Reaction> reactions_;
     std::map<QLineEdit*, QLineEdit*> nextOctet_;  // dot-jump chains; nullptr at a chain's end
     std::vector<QLineEdit*> hexEdits_;
-    std::map<QLineEdit*, int> textLimits_;  // typing limits of the limited edits
 };
 
 }  // namespace quorvel
