@@ -56,6 +56,13 @@ const Check kChecks[] = {
      }},
 };
 
+// One check in the --json result: {"name", "passed", "message" (null when it passed)}.
+QJsonObject checkJson(const char* label, const std::optional<QString>& failure) {
+    return {{QStringLiteral("name"), QString::fromLatin1(label)},
+            {QStringLiteral("passed"), !failure},
+            {QStringLiteral("message"), failure ? QJsonValue(*failure) : QJsonValue()}};
+}
+
 }  // namespace
 
 void addCheckCommand(CLI::App& app, Context& context) {
@@ -64,6 +71,7 @@ void addCheckCommand(CLI::App& app, Context& context) {
         "Run the checks of the three editors and the payload check on a configuration's saved files");
     auto folder = std::make_shared<std::string>();
     addConfigurationFolder(cmd, *folder);
+    context.json.addFlag(cmd);
     cmd->footer(
         "Prints one line per check: its name, then \"ok\" or its first failing message. "
         "Exit codes: 0 every check passed; 1 a check failed or a file could not be read.");
@@ -79,9 +87,14 @@ void addCheckCommand(CLI::App& app, Context& context) {
         context.exitCode = kAllPassed;
         for (const Check& check : kChecks) {
             const std::optional<QString> failure = check.run(files, texts);
-            out << check.label << ": " << failure.value_or(QStringLiteral("ok")) << '\n';
+            if (!context.json.enabled())
+                out << check.label << ": " << failure.value_or(QStringLiteral("ok")) << '\n';
+            context.json.append(QStringLiteral("checks"), checkJson(check.label, failure));
             if (failure) context.exitCode = kRefused;
         }
+        context.json.set(QStringLiteral("folder"),
+                         QDir::toNativeSeparators(context.program.configurationFolder));
+        context.json.set(QStringLiteral("passed"), context.exitCode == kAllPassed);
         out.flush();
     });
 }

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/JsonOutput.h"
 #include "shell/Program.h"
 #include "text/StringTable.h"
 
@@ -13,6 +14,7 @@ struct Context {
     Program program;  // program folder, LANGUAGE, language as at start-up
     StringTable texts;
     int exitCode = 0;
+    JsonOutput json;  // --json of check, dump and update
 
     // Finds the program folder (nothing is created), reads the settings and loads the saved
     // language, or `language` when one is given.
@@ -29,5 +31,7 @@ void addCheckCommand(CLI::App& app, Context& context);
 void addBuildCommand(CLI::App& app, Context& context);
 void addDumpCommand(CLI::App& app, Context& context);
 void addUpdateCommand(CLI::App& app, Context& context);
+// --version: the version and the program folder in use.
+void addVersionFlag(CLI::App& app);
 
 }  // namespace quorvel::cli

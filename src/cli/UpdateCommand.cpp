@@ -61,12 +61,48 @@ struct Settings {
     bool noReadBack = false;
 };
 
+// The --json parts of the update: what was asked, the ping and how the updater ended.
+void addRequestJson(JsonOutput& json, const Program& program, const Settings& settings) {
+    json.set(QStringLiteral("folder"), QDir::toNativeSeparators(program.configurationFolder));
+    json.set(QStringLiteral("address"), QString::fromStdString(settings.address));
+    json.set(QStringLiteral("option"), QString::fromStdString(settings.option));
+    json.set(QStringLiteral("readBack"), !settings.noReadBack);
+}
+
+QJsonObject pingJson(const PingAttempt& attempt) {
+    return {{QStringLiteral("reachable"), attempt.reachable},
+            {QStringLiteral("replies"), attempt.replies},
+            {QStringLiteral("tries"), attempt.tries}};
+}
+
+QJsonObject updaterJson(const QString& updater, Launcher::Outcome outcome, const Launcher::Ending& ending) {
+    struct OutcomeName {
+        Launcher::Outcome outcome;
+        const char* name;
+    };
+    static constexpr OutcomeName kOutcomes[] = {{Launcher::Outcome::Finished, "finished"},
+                                                {Launcher::Outcome::TimedOut, "timedOut"},
+                                                {Launcher::Outcome::NotStarted, "notStarted"}};
+    QJsonObject o{{QStringLiteral("path"), QDir::toNativeSeparators(updater)}};
+    for (const OutcomeName& n : kOutcomes) {
+        if (n.outcome == outcome) o.insert(QStringLiteral("outcome"), QString::fromLatin1(n.name));
+    }
+    if (outcome == Launcher::Outcome::Finished) {
+        o.insert(QStringLiteral("exitStatus"), ending.exitCode);
+        o.insert(QStringLiteral("signal"), ending.signal);
+    } else if (outcome == Launcher::Outcome::NotStarted) {
+        o.insert(QStringLiteral("reason"), ending.reason);
+    }
+    return o;
+}
+
 }  // namespace
 
 void addUpdateCommand(CLI::App& app, Context& context) {
     auto* cmd = app.add_subcommand("update", "Update a device: banks, reachability, job file, updater");
     auto settings = std::make_shared<Settings>();
     addConfigurationFolder(cmd, settings->folder);
+    context.json.addFlag(cmd);
     cmd->add_option("--ip", settings->address, "IPv4 address of the device, written into the job as given")
         ->required();
     std::vector<std::string> optionNames;
@@ -87,7 +123,8 @@ void addUpdateCommand(CLI::App& app, Context& context) {
         Program& program = context.program;
         const StringTable& texts = context.texts;
 
-        QTextStream out(stdout);
+        // With --json, standard output carries the JSON object only; the progress goes to stderr.
+        QTextStream out(context.json.enabled() ? stderr : stdout);
         QTextStream err(stderr);
         out.setEncoding(QStringConverter::Utf8);
         err.setEncoding(QStringConverter::Utf8);
@@ -95,21 +132,25 @@ void addUpdateCommand(CLI::App& app, Context& context) {
             out.flush();
             err << message << '\n';
             err.flush();
+            context.json.set(QStringLiteral("message"), message);
             context.exitCode = code;
         };
 
         out << "Checking the configuration and writing the banks: "
             << QDir::toNativeSeparators(program.binFolder()) << '\n';
         out.flush();
+        addRequestJson(context.json, program, *settings);
         const UpdatePreparation prepared = prepareDeviceUpdate(program, texts);
         if (!prepared.ready()) return fail(exitCodeOf(prepared.status), prepared.message);
         out << "Banks written.\n";
+        context.json.set(QStringLiteral("banksFolder"), QDir::toNativeSeparators(program.binFolder()));
 
         const QString address = QString::fromStdString(settings->address);
         out << "Pinging " << address << " ...\n";
         out.flush();
         IcmpEcho echo;
         const PingAttempt attempt = Send_Ping(echo, address, realPingTiming());
+        context.json.set(QStringLiteral("ping"), pingJson(attempt));
         if (!attempt.reachable) {
             const PingFailure failure = pingFailure(texts, attempt);
             return fail(failure.warning ? kNotFound : kUnusable, failure.text);
@@ -126,6 +167,7 @@ void addUpdateCommand(CLI::App& app, Context& context) {
             return fail(kNotWritten, *reason);
         }
         out << "Job written: " << QDir::toNativeSeparators(jobFilePath(program)) << '\n';
+        context.json.set(QStringLiteral("jobFile"), QDir::toNativeSeparators(jobFilePath(program)));
 
         const QString updater = updaterPath(program);
         out << "Starting the updater: " << QDir::toNativeSeparators(updater) << '\n';
@@ -133,6 +175,7 @@ void addUpdateCommand(CLI::App& app, Context& context) {
         PosixLauncher launcher;
         const Launcher::Outcome outcome = launcher.startAndWait(updater, kUpdaterLimit);
         const Launcher::Ending ending = launcher.lastEnding();
+        context.json.set(QStringLiteral("updater"), updaterJson(updater, outcome, ending));
         const QString shownUpdater = QDir::toNativeSeparators(updater);
         switch (outcome) {
             case Launcher::Outcome::NotStarted:

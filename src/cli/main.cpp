@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     quorvel::cli::addBuildCommand(cli, context);
     quorvel::cli::addDumpCommand(cli, context);
     quorvel::cli::addUpdateCommand(cli, context);
+    quorvel::cli::addVersionFlag(cli);
     CLI11_PARSE(cli, argc, argv);
+    context.json.print(context.exitCode);
     return context.exitCode;
 }
