@@ -100,6 +100,10 @@ QString installedDataFolder(const QString& executableFolder) {
     return QDir::cleanPath(executableFolder + QStringLiteral("/../share/quorvel"));
 }
 
+QString userGuidePath(const QString& executableFolder) {
+    return installedDataFolder(executableFolder) + QStringLiteral("/doc/user-guide.html");
+}
+
 QString findProgramFolder() {
     const QString executableFolder = QCoreApplication::applicationDirPath();
     const ProgramFolderChoice choice = chooseProgramFolder(executableFolder);

@@ -94,6 +94,8 @@ struct ProgramFolderChoice {
 [[nodiscard]] ProgramFolderChoice chooseProgramFolder(const QString& executableFolder);
 // The data shipped with an installed program (<prefix>/share/quorvel), found from <prefix>/bin.
 [[nodiscard]] QString installedDataFolder(const QString& executableFolder);
+// The user guide shipped in the installed data folder (the build puts one in <build>/share too).
+[[nodiscard]] QString userGuidePath(const QString& executableFolder);
 // The program folder of this process by the rule above. A per-user folder is created when
 // missing and filled from the installed data folder (seedProgramFolder).
 [[nodiscard]] QString findProgramFolder();
