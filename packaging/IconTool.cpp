@@ -1,7 +1,7 @@
 // Writes the installed icons from the program's own drawing: the scalable SVG and one PNG per
 // size, in the hicolor theme layout: quorvel-icons NAME FOLDER.
 #include <QDir>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -10,7 +10,7 @@
 #include "ui/AppIcon.h"
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);  // painting into images and SVG needs no screen
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
         std::fputs("usage: quorvel-icons NAME FOLDER\n", stderr);
