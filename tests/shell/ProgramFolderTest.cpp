@@ -76,6 +76,8 @@ const FolderCase kFolderCases[] = {
     {"InstalledProgramUsesTheUsersDataFolder", false, nullptr, false, ProgramFolderSource::PerUser},
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
 struct ProgramFolderRule : HomeFixture, ::testing::WithParamInterface<FolderCase> {};
 
 }  // namespace
