@@ -56,13 +56,6 @@ const Check kChecks[] = {
      }},
 };
 
-// One check in the --json result: {"name", "passed", "message" (null when it passed)}.
-QJsonObject checkJson(const char* label, const std::optional<QString>& failure) {
-    return {{QStringLiteral("name"), QString::fromLatin1(label)},
-            {QStringLiteral("passed"), !failure},
-            {QStringLiteral("message"), failure ? QJsonValue(*failure) : QJsonValue()}};
-}
-
 }  // namespace
 
 void addCheckCommand(CLI::App& app, Context& context) {

@@ -6,6 +6,10 @@
 #include <CLI/CLI.hpp>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <optional>
+
+#include "base/Platform.h"
+#include "update/Reachability.h"
 
 namespace quorvel::cli {
 
@@ -16,6 +20,8 @@ public:
     [[nodiscard]] bool enabled() const { return enabled_; }
 
     void set(const QString& key, const QJsonValue& value) { result_.insert(key, value); }
+    // Sets every key of `values`.
+    void merge(const QJsonObject& values);
     // Appends `value` to the array under `key`.
     void append(const QString& key, const QJsonValue& value);
 
@@ -27,5 +33,15 @@ private:
     bool enabled_ = false;
     QJsonObject result_;
 };
+
+// Parts of the results, as the commands report them.
+// One check: {"name", "passed", "message" (null when it passed)}.
+[[nodiscard]] QJsonObject checkJson(const char* name, const std::optional<QString>& failure);
+// The reachability attempt: {"reachable", "replies", "tries"}.
+[[nodiscard]] QJsonObject pingJson(const PingAttempt& attempt);
+// How the updater ended: {"path", "outcome": "finished" | "timedOut" | "notStarted", then
+// "exitStatus" and "signal" (finished) or "reason" (not started)}.
+[[nodiscard]] QJsonObject updaterJson(const QString& updater, Launcher::Outcome outcome,
+                                      const Launcher::Ending& ending);
 
 }  // namespace quorvel::cli

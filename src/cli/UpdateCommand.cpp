@@ -61,41 +61,6 @@ struct Settings {
     bool noReadBack = false;
 };
 
-// The --json parts of the update: what was asked, the ping and how the updater ended.
-void addRequestJson(JsonOutput& json, const Program& program, const Settings& settings) {
-    json.set(QStringLiteral("folder"), QDir::toNativeSeparators(program.configurationFolder));
-    json.set(QStringLiteral("address"), QString::fromStdString(settings.address));
-    json.set(QStringLiteral("option"), QString::fromStdString(settings.option));
-    json.set(QStringLiteral("readBack"), !settings.noReadBack);
-}
-
-QJsonObject pingJson(const PingAttempt& attempt) {
-    return {{QStringLiteral("reachable"), attempt.reachable},
-            {QStringLiteral("replies"), attempt.replies},
-            {QStringLiteral("tries"), attempt.tries}};
-}
-
-QJsonObject updaterJson(const QString& updater, Launcher::Outcome outcome, const Launcher::Ending& ending) {
-    struct OutcomeName {
-        Launcher::Outcome outcome;
-        const char* name;
-    };
-    static constexpr OutcomeName kOutcomes[] = {{Launcher::Outcome::Finished, "finished"},
-                                                {Launcher::Outcome::TimedOut, "timedOut"},
-                                                {Launcher::Outcome::NotStarted, "notStarted"}};
-    QJsonObject o{{QStringLiteral("path"), QDir::toNativeSeparators(updater)}};
-    for (const OutcomeName& n : kOutcomes) {
-        if (n.outcome == outcome) o.insert(QStringLiteral("outcome"), QString::fromLatin1(n.name));
-    }
-    if (outcome == Launcher::Outcome::Finished) {
-        o.insert(QStringLiteral("exitStatus"), ending.exitCode);
-        o.insert(QStringLiteral("signal"), ending.signal);
-    } else if (outcome == Launcher::Outcome::NotStarted) {
-        o.insert(QStringLiteral("reason"), ending.reason);
-    }
-    return o;
-}
-
 }  // namespace
 
 void addUpdateCommand(CLI::App& app, Context& context) {
@@ -139,7 +104,10 @@ void addUpdateCommand(CLI::App& app, Context& context) {
         out << "Checking the configuration and writing the banks: "
             << QDir::toNativeSeparators(program.binFolder()) << '\n';
         out.flush();
-        addRequestJson(context.json, program, *settings);
+        context.json.merge({{QStringLiteral("folder"), QDir::toNativeSeparators(program.configurationFolder)},
+                            {QStringLiteral("address"), QString::fromStdString(settings->address)},
+                            {QStringLiteral("option"), QString::fromStdString(settings->option)},
+                            {QStringLiteral("readBack"), !settings->noReadBack}});
         const UpdatePreparation prepared = prepareDeviceUpdate(program, texts);
         if (!prepared.ready()) return fail(exitCodeOf(prepared.status), prepared.message);
         out << "Banks written.\n";
