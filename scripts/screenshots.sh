@@ -70,7 +70,8 @@ for shot in "${shots[@]}"; do
   sleep 1  # let it finish painting
   import -window "$window" "$home/shot.png"
   # A thin frame, as the screen has no window manager to draw one.
-  convert "$home/shot.png" -bordercolor '#8a949e' -border 1 "$out/$name.png"
+  # No time stamps in the file, so an unchanged window gives an unchanged picture.
+  convert "$home/shot.png" -bordercolor '#8a949e' -border 1 -strip "$out/$name.png"
   echo "docs/$name.png"
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null || true
