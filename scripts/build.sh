@@ -8,5 +8,7 @@ cd "$top"
 exec 9>"${QUORVEL_BUILD_LOCK:-/tmp/quorvel-build.lock}"
 flock 9
 # Configuring again is cheap and picks up test folders added since the last build.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# QUORVEL_BUILD_TESTS=OFF leaves the tests and benchmarks out (scripts/run.sh does).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVEL_BUILD_TESTS="${QUORVEL_BUILD_TESTS:-ON}" >/dev/null
 cmake --build build "$@"

@@ -4,7 +4,8 @@
 # on the first start the example is the active configuration.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$top/scripts/build.sh" --target quorvel quorvel-cli
+# Only the programs: no test library is needed to run the configurator.
+QUORVEL_BUILD_TESTS=OFF "$top/scripts/build.sh" --target quorvel quorvel-cli
 
 home="${QUORVEL_HOME:-$top/run}"
 mkdir -p "$home/LANGUAGE" "$home/PROJECTS" "$home/MASTER"

@@ -14,6 +14,8 @@ packages=(
   xvfb xauth imagemagick xdotool fonts-dejavu-core
   iproute2 util-linux
   clang libclang-rt-dev
+  qt6-svg-dev cmark-gfm
+  desktop-file-utils appstream dpkg-dev groff-base
 )
 
 missing=()

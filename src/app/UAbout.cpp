@@ -1,7 +1,10 @@
 #include "app/UAbout.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 
@@ -42,12 +45,18 @@ QPixmap makerLogo() {
     return pix;
 }
 
+// The program folder row below the identity, and the height the window grows to for it.
+constexpr int kFolderRowTop = 152;
+constexpr int kAboutWidth = 425;
+constexpr int kAboutHeight = 180;
+
 }  // namespace
 
-TFAbout::TFAbout(Browser& browser, QWidget* parent) : QDialog(parent), browser_(browser) {
+TFAbout::TFAbout(const Program& program, Browser& browser, QWidget* parent)
+    : QDialog(parent), program_(program), browser_(browser) {
     setObjectName(QStringLiteral("TFAbout"));
     setWindowTitle(QStringLiteral("About..."));
-    setFixedSize(425, 148);
+    setFixedSize(kAboutWidth, kAboutHeight);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -73,6 +82,14 @@ TFAbout::TFAbout(Browser& browser, QWidget* parent) : QDialog(parent), browser_(
     ok->setObjectName(QStringLiteral("LbButton1"));
     ok->setGeometry(303, 112, 110, 28);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    makeLabel(this, "Label13", QStringLiteral("Program folder :"), 12, kFolderRowTop + 4);
+    E_ProgramFolder = new QLineEdit(this);
+    E_ProgramFolder->setObjectName(QStringLiteral("E_ProgramFolder"));
+    E_ProgramFolder->setReadOnly(true);
+    E_ProgramFolder->setFrame(false);
+    E_ProgramFolder->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    E_ProgramFolder->setGeometry(124, kFolderRowTop, kAboutWidth - 124 - 12, 22);
 }
 
 void TFAbout::showEvent(QShowEvent* event) {
@@ -89,7 +106,11 @@ void TFAbout::FormShow() {
     Label10->adjustSize();
     Label12->setText(identity::kDocumentCode);
     Label12->adjustSize();
-    setFixedSize(425, 148);
+    const ProgramFolderSource source = chooseProgramFolder(QCoreApplication::applicationDirPath()).source;
+    E_ProgramFolder->setText(QDir::toNativeSeparators(program_.programFolder));
+    E_ProgramFolder->setCursorPosition(0);
+    E_ProgramFolder->setToolTip(programFolderSourceName(source));
+    setFixedSize(kAboutWidth, kAboutHeight);
 }
 
 void TFAbout::openHomePage() { browser_.open(QUrl(identity::kMakerServer + identity::kHomePagePath)); }

@@ -26,6 +26,7 @@
 #include "update/DeviceUpdate.h"
 #include "update/ui/UBoot.h"
 #include "update/ui/UpdaterProgress.h"
+#include "ui/HelpKey.h"
 
 namespace quorvel {
 
@@ -99,7 +100,7 @@ void TFQuorveleFirmWare::createWindows() {
     // Created once, in this order; each fills its own captions from the string table.
     FNew_Project = new TFNew_Project(program_, texts_, platform_.messages, this);
     FOpenConf = new TFOpenConf(program_, texts_, this);
-    FAbout = new TFAbout(platform_.browser, this);
+    FAbout = new TFAbout(program_, platform_.browser, this);
     FSoftOptions = new TFSoftOptions(program_, texts_, platform_, this);
     FSoftOptions->setChangeLanguage([this] { Change_Language(); });
     FParGen = new TFParGen(program_, texts_, platform_.messages, this);
@@ -130,9 +131,11 @@ void TFQuorveleFirmWare::createWindows() {
     FLoRa_Set_Access = new TFLoRa_Set_Access(program_, texts_, platform_.messages, rowBuffer_, this);
     // The editors of other models come here; the SNMP manager table is created last.
     FSNMPManagerAccess = new TFSNMPManagerAccess(program_, texts_, platform_.messages, rowBuffer_, this);
-    for (QDialog* dialog :
-         std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions, FBoot, FReview,
-                                         FLoRa_Set_Access, FSNMPManagerAccess}) {
+    // F1 in any of them opens the user guide.
+    new HelpKey(platform_.browser, QUrl::fromLocalFile(userGuidePath(QCoreApplication::applicationDirPath())),
+                this);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions,
+                                                           FBoot, FReview, FLoRa_Set_Access, FSNMPManagerAccess}) {
         dialog->setWindowFlag(Qt::Window);
         dialog->setModal(true);
     }

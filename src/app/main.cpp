@@ -7,6 +7,8 @@
 #include "platform/NetHttpGet.h"
 #include "shell/Program.h"
 #include "app/UQuorveleFirmWare.h"
+#include "shell/Identity.h"
+#include "ui/AppIcon.h"
 #include "ui/QtPlatform.h"
 #include "text/StringTable.h"
 #include "platform/IcmpEcho.h"
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QGuiApplication::setDesktopFileName(quorvel::identity::kApplicationId);
+    QApplication::setWindowIcon(quorvel::appIcon());
 
     quorvel::QtMessages messages;
     quorvel::QtBrowser browser;

@@ -52,6 +52,7 @@ void addCheckCommand(CLI::App& app, Context& context) {
         "Run the checks of the three editors and the payload check on a configuration's saved files");
     auto folder = std::make_shared<std::string>();
     addConfigurationFolder(cmd, *folder);
+    context.json.addFlag(cmd);
     cmd->footer(
         "Prints one line per check: its name, then \"ok\" or its first failing message. "
         "Exit codes: 0 every check passed; 1 a check failed or a file could not be read.");
@@ -67,9 +68,16 @@ void addCheckCommand(CLI::App& app, Context& context) {
         context.exitCode = kAllPassed;
         for (const Check& check : kChecks) {
             const CheckResult result = check.run(files, texts);
-            out << check.label << ": " << (result.passed ? QStringLiteral("ok") : result.message) << '\n';
-            if (!result.passed) context.exitCode = kRefused;
+            const std::optional<QString> failure =
+                result.passed ? std::nullopt : std::optional<QString>(result.message);
+            if (!context.json.enabled())
+                out << check.label << ": " << failure.value_or(QStringLiteral("ok")) << '\n';
+            context.json.append(QStringLiteral("checks"), checkJson(check.label, failure));
+            if (failure) context.exitCode = kRefused;
         }
+        context.json.set(QStringLiteral("folder"),
+                         QDir::toNativeSeparators(context.program.configurationFolder));
+        context.json.set(QStringLiteral("passed"), context.exitCode == kAllPassed);
         out.flush();
     });
 }

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "agents/TableTransfer.h"
+#include "cli/JsonOutput.h"
 #include "shell/Program.h"
 #include "text/StringTable.h"
 #include "update/DeviceUpdate.h"
@@ -15,6 +16,7 @@ struct Context {
     Program program;  // program folder, LANGUAGE, language as at start-up
     StringTable texts;
     int exitCode = 0;
+    JsonOutput json;  // --json of check, dump and update
 
     // Finds the program folder (nothing is created), reads the settings and loads the saved
     // language, or `language` when one is given.
@@ -49,5 +51,8 @@ void addImportCommand(CLI::App& app, Context& context);
 // True when the command line asks for a picture (review --svg): painting needs a GUI application
 // object, which quorvel-cli then creates on the offscreen platform.
 [[nodiscard]] bool wantsPicture(int argc, char** argv);
+
+// --version: the version and the program folder in use.
+void addVersionFlag(CLI::App& app);
 
 }  // namespace quorvel::cli

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QTextStream>
 
 #include "cli/Commands.h"
@@ -23,6 +24,7 @@ void addDumpCommand(CLI::App& app, Context& context) {
            "A configuration folder (its bin/ folder), a folder holding the banks, or the two bank files")
         ->required()
         ->expected(1, 2);
+    context.json.addFlag(cmd);
     cmd->footer("Exit codes: 0 listed; 3 a bank file cannot be read.");
     cmd->callback([&context, paths] {
         QString bank1Path;
@@ -38,24 +40,31 @@ void addDumpCommand(CLI::App& app, Context& context) {
         }
         QByteArray banks[2];
         const QString files[2] = {bank1Path, bank2Path};
+        context.json.set(QStringLiteral("files"), QJsonArray{QDir::toNativeSeparators(bank1Path),
+                                                             QDir::toNativeSeparators(bank2Path)});
         for (int i = 0; i < 2; ++i) {
             QFile file(files[i]);
             if (QFileInfo(files[i]).isDir() || !file.open(QIODevice::ReadOnly)) {
-                QTextStream err(stderr);
-                err << QDir::toNativeSeparators(files[i]) << ": "
-                    << (QFileInfo(files[i]).isDir() ? QStringLiteral("is a folder, not a file")
-                                                    : file.errorString())
-                    << '\n';
+                const QString message =
+                    QDir::toNativeSeparators(files[i]) + QStringLiteral(": ") +
+                    (QFileInfo(files[i]).isDir() ? QStringLiteral("is a folder, not a file")
+                                                 : file.errorString());
+                QTextStream(stderr) << message << '\n';
+                context.json.set(QStringLiteral("message"), message);
                 context.exitCode = kNotRead;
                 return;
             }
             banks[i] = file.readAll();
         }
+        context.exitCode = kListed;
+        if (context.json.enabled()) {
+            context.json.set(QStringLiteral("banks"), Dump_Banks_Json(banks[0], banks[1]));
+            return;
+        }
         QTextStream out(stdout);
         out.setEncoding(QStringConverter::Utf8);
         out << Dump_Banks(banks[0], banks[1]);
         out.flush();
-        context.exitCode = kListed;
     });
 }
 

@@ -50,6 +50,7 @@ void addUpdateCommand(CLI::App& app, Context& context) {
     auto* cmd = app.add_subcommand("update", "Update a device: banks, reachability, job file, updater");
     auto settings = std::make_shared<Settings>();
     addConfigurationFolder(cmd, settings->folder);
+    context.json.addFlag(cmd);
     cmd->add_option("--ip", settings->address, "IPv4 address of the device, written into the job as given")
         ->required();
     std::vector<std::string> optionNames;
@@ -70,7 +71,8 @@ void addUpdateCommand(CLI::App& app, Context& context) {
         Program& program = context.program;
         const StringTable& texts = context.texts;
 
-        QTextStream out(stdout);
+        // With --json, standard output carries the JSON object only; the progress goes to stderr.
+        QTextStream out(context.json.enabled() ? stderr : stdout);
         QTextStream err(stderr);
         out.setEncoding(QStringConverter::Utf8);
         err.setEncoding(QStringConverter::Utf8);
@@ -78,21 +80,28 @@ void addUpdateCommand(CLI::App& app, Context& context) {
             out.flush();
             err << message << '\n';
             err.flush();
+            context.json.set(QStringLiteral("message"), message);
             context.exitCode = code;
         };
 
         out << "Checking the configuration and writing the banks: "
             << QDir::toNativeSeparators(program.binFolder()) << '\n';
         out.flush();
+        context.json.merge({{QStringLiteral("folder"), QDir::toNativeSeparators(program.configurationFolder)},
+                            {QStringLiteral("address"), QString::fromStdString(settings->address)},
+                            {QStringLiteral("option"), QString::fromStdString(settings->option)},
+                            {QStringLiteral("readBack"), !settings->noReadBack}});
         const UpdatePreparation prepared = prepareDeviceUpdate(program, texts);
         if (!prepared.ready()) return fail(exitCodeOf(prepared.status), prepared.message);
         out << "Banks written.\n";
+        context.json.set(QStringLiteral("banksFolder"), QDir::toNativeSeparators(program.binFolder()));
 
         const QString address = QString::fromStdString(settings->address);
         out << "Pinging " << address << " ...\n";
         out.flush();
         IcmpEcho echo;
         const PingAttempt attempt = Send_Ping(echo, address, realPingTiming());
+        context.json.set(QStringLiteral("ping"), pingJson(attempt));
         if (!attempt.reachable) {
             const PingFailure failure = pingFailure(texts, attempt);
             return fail(failure.warning ? kNotFound : kUnusable, failure.text);
@@ -109,6 +118,7 @@ void addUpdateCommand(CLI::App& app, Context& context) {
             return fail(exitCodeOf(PreparationStatus::NotWritten), *reason);
         }
         out << "Job written: " << QDir::toNativeSeparators(jobFilePath(program)) << '\n';
+        context.json.set(QStringLiteral("jobFile"), QDir::toNativeSeparators(jobFilePath(program)));
 
         const QString updater = updaterPath(program);
         out << "Starting the updater: " << QDir::toNativeSeparators(updater) << '\n';
@@ -116,6 +126,7 @@ void addUpdateCommand(CLI::App& app, Context& context) {
         PosixLauncher launcher;
         const Launcher::Outcome outcome = launcher.startAndWait(updater, kUpdaterLimit);
         const Launcher::Ending ending = launcher.lastEnding();
+        context.json.set(QStringLiteral("updater"), updaterJson(updater, outcome, ending));
         const QString shownUpdater = QDir::toNativeSeparators(updater);
         switch (outcome) {
             case Launcher::Outcome::NotStarted:

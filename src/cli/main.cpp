@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     quorvel::cli::addOidCommand(cli, context);
     quorvel::cli::addExportCommand(cli, context);
     quorvel::cli::addImportCommand(cli, context);
+    quorvel::cli::addVersionFlag(cli);
     CLI11_PARSE(cli, argc, argv);
+    context.json.print(context.exitCode);
     return context.exitCode;
 }

@@ -1,7 +1,9 @@
 #include "image/ImageDump.h"
 
+#include <QJsonArray>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -89,6 +91,7 @@ constexpr FlagName kSnmpFlagNames[] = {
     {0x20, "v2"},      {0x40, "v3"},    {0x80, "Cancel"}, {0x1000, "Auth"}, {0x2000, "Priv"},
     {0x4000, "MD5"},   {0x8000, "SHA"}, {0x10000, "DES"}, {0x20000, "AES"},
 };
+constexpr FlagName kDhcpNames[] = {{0x1, "cable"}, {0x2, "Wi-Fi"}};
 constexpr const char* kModeNames[] = {"Get", "Set", "Other"};
 constexpr const char* kConversionNames[] = {"None", "Float", "Float * 10", "Float * 100"};
 
@@ -139,7 +142,8 @@ QString quoted(const Bank& bank, int offset, int limit) {
     return out + u'"';
 }
 
-QString flagWords(std::uint32_t flags, std::span<const FlagName> names) {
+// The names of the set flags; bits without a name as one hexadecimal number at the end.
+QStringList flagNames(std::uint32_t flags, std::span<const FlagName> names) {
     QStringList words;
     std::uint32_t rest = flags;
     for (const FlagName& f : names) {
@@ -147,12 +151,24 @@ QString flagWords(std::uint32_t flags, std::span<const FlagName> names) {
         rest &= ~f.bit;
     }
     if (rest) words << QStringLiteral("0x%1").arg(rest, 0, 16);
+    return words;
+}
+
+QString flagWords(std::uint32_t flags, std::span<const FlagName> names) {
+    const QStringList words = flagNames(flags, names);
     return words.isEmpty() ? QStringLiteral("none") : words.join(u'|');
 }
 
 QString nameOf(std::span<const char* const> names, std::uint32_t value) {
     const char* name = value < names.size() ? names[value] : nullptr;
     return name ? QString::fromLatin1(name) : QStringLiteral("unknown");
+}
+
+// The sum the checksum field must hold: the bytes of the parameter block before it.
+std::uint32_t checksumOf(const Bank& bank) {
+    std::uint32_t sum = 0;
+    for (int i = 0; i < kChecksumOffset && i < bank.size(); ++i) sum += bank.at(i);
+    return sum;
 }
 
 QString fieldValue(const Bank& bank, const Field& f) {
@@ -183,14 +199,12 @@ QString fieldValue(const Bank& bank, const Field& f) {
         case Kind::Code:
             return QStringLiteral("%1 (%2)").arg(p[0]).arg(nameOf(f.names, p[0]));
         case Kind::Dhcp: {
-            static constexpr FlagName kDhcp[] = {{0x1, "cable"}, {0x2, "Wi-Fi"}};
             return QStringLiteral("0x%1 (%2)")
                 .arg(get16(p), 4, 16, QLatin1Char('0'))
-                .arg(flagWords(get16(p), kDhcp));
+                .arg(flagWords(get16(p), kDhcpNames));
         }
         case Kind::Checksum: {
-            std::uint32_t sum = 0;
-            for (int i = 0; i < kChecksumOffset; ++i) sum += bank.at(i);
+            const std::uint32_t sum = checksumOf(bank);
             return QStringLiteral("0x%1 %2")
                 .arg(get32(p), 8, 16, QLatin1Char('0'))
                 .arg(sum == get32(p)
@@ -201,15 +215,32 @@ QString fieldValue(const Bank& bank, const Field& f) {
     return {};
 }
 
+struct StrayByte {
+    int offset;  // from the start of the structure
+    std::uint8_t value;
+};
+
+// The non-zero bytes of a structure at `base` that no field covers.
+std::vector<StrayByte> strayBytes(const Bank& bank, int base, int size, std::span<const Field> fields) {
+    std::vector<bool> covered(static_cast<size_t>(size), false);
+    for (const Field& f : fields) {
+        for (int i = 0; i < f.width; ++i) covered[static_cast<size_t>(f.offset + i)] = true;
+    }
+    std::vector<StrayByte> stray;
+    for (int i = 0; i < size && bank.has(base + i, 1); ++i) {
+        if (!covered[static_cast<size_t>(i)] && bank.at(base + i) != 0)
+            stray.push_back({i, bank.at(base + i)});
+    }
+    return stray;
+}
+
 // Lists the fields of a structure at `base`, then any non-zero byte no field covers.
 void listFields(QStringList& out, const Bank& bank, int base, int size, std::span<const Field> fields) {
     out << QStringLiteral("  %1  %2 %3")
                .arg(QStringLiteral("offset"), 6)
                .arg(QStringLiteral("field"), -30)
                .arg(QStringLiteral("value"));
-    std::vector<bool> covered(static_cast<size_t>(size), false);
     for (const Field& f : fields) {
-        for (int i = 0; i < f.width; ++i) covered[static_cast<size_t>(f.offset + i)] = true;
         const Field at{base + f.offset, f.width, f.kind, f.name, f.names};
         const QString value =
             bank.has(at.offset, f.width) ? fieldValue(bank, at) : QStringLiteral("(missing)");
@@ -219,10 +250,8 @@ void listFields(QStringList& out, const Bank& bank, int base, int size, std::spa
                    .arg(value);
     }
     QStringList stray;
-    for (int i = 0; i < size && bank.has(base + i, 1); ++i) {
-        if (!covered[static_cast<size_t>(i)] && bank.at(base + i) != 0) {
-            stray << QStringLiteral("%1=0x%2").arg(i).arg(bank.at(base + i), 2, 16, QLatin1Char('0'));
-        }
+    for (const StrayByte& b : strayBytes(bank, base, size, fields)) {
+        stray << QStringLiteral("%1=0x%2").arg(b.offset).arg(b.value, 2, 16, QLatin1Char('0'));
     }
     out << QStringLiteral("  other bytes: %1")
                .arg(stray.isEmpty() ? QStringLiteral("all zero") : stray.join(u' '));
@@ -230,17 +259,63 @@ void listFields(QStringList& out, const Bank& bank, int base, int size, std::spa
 
 // The text at a device address in bank 2, or a note when the address lies outside it.
 // `poolEnd` grows to the end of the text (its zero byte included).
-QString textAt(const Bank& bank2, std::uint32_t address, int& poolEnd) {
+struct TextSpan {
+    int offset;
+    int limit;  // the text ends at its zero byte or here
+};
+
+// Where the text at a device address lies in bank 2; nullopt when the address is outside it.
+std::optional<TextSpan> textSpan(const Bank& bank2, std::uint32_t address, int& poolEnd) {
     const std::int64_t offset = std::int64_t{address} - kBank2DeviceAddress;
-    if (offset < 0 || offset >= bank2.size())
-        return QStringLiteral("(%1 outside bank 2)").arg(hexAddress(address));
+    if (offset < 0 || offset >= bank2.size()) return std::nullopt;
     // No text the encoder writes is longer than the whole string pool: a text is looked for no
     // further, so that a large damaged file is not scanned once per record.
     const int limit = static_cast<int>(std::min<std::int64_t>(bank2.size(), offset + kMaxPoolBytes));
     int end = static_cast<int>(offset);
     while (end < limit && bank2.at(end) != 0) ++end;
     poolEnd = std::max(poolEnd, std::min(end + 1, bank2.size()));
-    return quoted(bank2, static_cast<int>(offset), limit);
+    return TextSpan{static_cast<int>(offset), limit};
+}
+
+QString textAt(const Bank& bank2, std::uint32_t address, int& poolEnd) {
+    const std::optional<TextSpan> span = textSpan(bank2, address, poolEnd);
+    if (!span) return QStringLiteral("(%1 outside bank 2)").arg(hexAddress(address));
+    return quoted(bank2, span->offset, span->limit);
+}
+
+// One record of the uplink or downlink table.
+struct LoRaWANRecord {
+    int index;
+    std::uint32_t start;
+    std::uint32_t bytes;
+    std::uint8_t triggers;
+    std::uint8_t port;
+    std::uint32_t time;
+};
+
+// A LoRaWAN table: the records in use, and the rows beyond the count that are not empty.
+struct LoRaWANTable {
+    std::vector<LoRaWANRecord> used;
+    std::vector<int> strayRows;
+};
+
+LoRaWANTable readLoRaWANTable(const Bank& bank2, int tableOffset, int count) {
+    LoRaWANTable table;
+    for (int i = 0; i < kLoRaWANTableRows; ++i) {
+        const int at = tableOffset + i * kLoRaWANRecordSize;
+        if (!bank2.has(at, kLoRaWANRecordSize)) break;
+        const std::uint8_t* r = bank2.data(at);
+        if (i < count) {
+            table.used.push_back({i, get16(r), get16(r + 2), r[4], r[5], get32(r + 8)});
+        } else if (std::any_of(r, r + kLoRaWANRecordSize, [](std::uint8_t b) { return b != 0; })) {
+            table.strayRows.push_back(i);
+        }
+    }
+    return table;
+}
+
+int tableCount(const Bank& bank2, int countOffset) {
+    return static_cast<int>(std::min<std::uint32_t>(bank2.u16(countOffset), kLoRaWANTableRows));
 }
 
 void listLoRaWANTable(QStringList& out, const Bank& bank2, const char* name, int tableOffset, int count,
@@ -250,77 +325,237 @@ void listLoRaWANTable(QStringList& out, const Bank& bank2, const char* name, int
                .arg(tableOffset)
                .arg(hexAddress(kLoRaWANSectionAddress + static_cast<std::uint32_t>(tableOffset)))
                .arg(count);
-    for (int i = 0; i < kLoRaWANTableRows; ++i) {
-        const int at = tableOffset + i * kLoRaWANRecordSize;
-        if (!bank2.has(at, kLoRaWANRecordSize)) break;
-        const std::uint8_t* r = bank2.data(at);
-        if (i >= count) {
-            bool empty = true;
-            for (int b = 0; b < kLoRaWANRecordSize; ++b) empty = empty && r[b] == 0;
-            if (!empty)
-                out << QStringLiteral("  %1 %2: not empty although beyond the count")
-                           .arg(QString::fromLatin1(name))
-                           .arg(i);
-            continue;
-        }
+    const LoRaWANTable table = readLoRaWANTable(bank2, tableOffset, count);
+    for (const LoRaWANRecord& r : table.used) {
         QString line = QStringLiteral("  %1 %2: start=%3  bytes=%4")
                            .arg(QString::fromLatin1(name))
-                           .arg(i)
-                           .arg(get16(r))
-                           .arg(get16(r + 2));
-        if (uplink) line += QStringLiteral("  triggers=%1").arg(flagWords(r[4], kTriggerNames));
-        line += QStringLiteral("  port=%1").arg(r[5]);
-        if (uplink) line += QStringLiteral("  time=%1").arg(get32(r + 8));
+                           .arg(r.index)
+                           .arg(r.start)
+                           .arg(r.bytes);
+        if (uplink) line += QStringLiteral("  triggers=%1").arg(flagWords(r.triggers, kTriggerNames));
+        line += QStringLiteral("  port=%1").arg(r.port);
+        if (uplink) line += QStringLiteral("  time=%1").arg(r.time);
         out << line;
+    }
+    for (const int row : table.strayRows) {
+        out << QStringLiteral("  %1 %2: not empty although beyond the count")
+                   .arg(QString::fromLatin1(name))
+                   .arg(row);
     }
 }
 
-void listSnmpSection(QStringList& out, const Bank& bank2, int count) {
-    const int poolStart = kSnmpSectionPosition + kPoolOffset;
-    int poolEnd = poolStart;
-    const auto text = [&](const std::uint8_t* field) { return textAt(bank2, get32(field), poolEnd); };
-    out << QStringLiteral("SNMP section (offset %1, %2): %3 records in use")
-               .arg(kSnmpSectionPosition)
-               .arg(hexAddress(kSnmpSectionAddress))
-               .arg(count);
+// One record of the SNMP section.
+struct SnmpRecord {
+    int index;
+    std::uint32_t time;
+    std::uint32_t ip;
+    std::uint32_t flags;
+    std::uint32_t position;
+    std::uint8_t conversion;
+    std::uint8_t mode;
+    std::uint8_t bytes;
+    // Device addresses of its texts: the community (versions 1 and 2) or the user name, then the
+    // authentication and privacy passwords (version 3), and the object identifier.
+    std::uint32_t first;
+    std::uint32_t authPassword;
+    std::uint32_t privPassword;
+    std::uint32_t oid;
+
+    [[nodiscard]] bool version3() const { return flags & 0x40; }
+    // 1, 2 or 3; 0 when no version flag is set.
+    [[nodiscard]] int version() const { return flags & 0x10 ? 1 : flags & 0x20 ? 2 : flags & 0x40 ? 3 : 0; }
+    [[nodiscard]] QString dottedIp() const {
+        return QStringLiteral("%1.%2.%3.%4")
+            .arg(ip >> 24)
+            .arg(ip >> 16 & 0xFF)
+            .arg(ip >> 8 & 0xFF)
+            .arg(ip & 0xFF);
+    }
+};
+
+std::vector<SnmpRecord> readSnmpRecords(const Bank& bank2, int count) {
+    std::vector<SnmpRecord> records;
     for (int i = 0; i < count; ++i) {
         const int at = kSnmpSectionPosition + i * kSnmpRecordSize;
         if (!bank2.has(at, kSnmpRecordSize)) break;
         const std::uint8_t* r = bank2.data(at);
-        const std::uint32_t flags = get32(r + 8);
-        const std::uint32_t ip = get32(r + 4);
-        const QString version = flags & 0x10   ? QStringLiteral("1")
-                                : flags & 0x20 ? QStringLiteral("2")
-                                : flags & 0x40 ? QStringLiteral("3")
-                                               : QStringLiteral("?");
-        QString line = QStringLiteral("  snmp %1: ip=%2.%3.%4.%5  version=%6  flags=0x%7(%8)  mode=%9")
-                           .arg(i)
-                           .arg(ip >> 24)
-                           .arg(ip >> 16 & 0xFF)
-                           .arg(ip >> 8 & 0xFF)
-                           .arg(ip & 0xFF)
-                           .arg(version)
-                           .arg(flags, 8, 16, QLatin1Char('0'))
-                           .arg(flagWords(flags, kSnmpFlagNames))
-                           .arg(nameOf(kModeNames, r[29]));
+        records.push_back({i, get32(r), get32(r + 4), get32(r + 8), get16(r + 24), r[28], r[29], r[30],
+                           get32(r + 12), get32(r + 16), get32(r + 20), get32(r + 32)});
+    }
+    return records;
+}
+
+int snmpCount(const Bank& bank1) {
+    return static_cast<int>(std::min<std::uint32_t>(bank1.u32(kSnmpCountOffset), kSnmpRecords));
+}
+
+constexpr int kPoolStart = kSnmpSectionPosition + kPoolOffset;
+
+void listSnmpSection(QStringList& out, const Bank& bank2, int count) {
+    int poolEnd = kPoolStart;
+    const auto text = [&](std::uint32_t address) { return textAt(bank2, address, poolEnd); };
+    out << QStringLiteral("SNMP section (offset %1, %2): %3 records in use")
+               .arg(kSnmpSectionPosition)
+               .arg(hexAddress(kSnmpSectionAddress))
+               .arg(count);
+    for (const SnmpRecord& r : readSnmpRecords(bank2, count)) {
+        QString line = QStringLiteral("  snmp %1: ip=%2  version=%3  flags=0x%4(%5)  mode=%6")
+                           .arg(r.index)
+                           .arg(r.dottedIp())
+                           .arg(r.version() ? QString::number(r.version()) : QStringLiteral("?"))
+                           .arg(r.flags, 8, 16, QLatin1Char('0'))
+                           .arg(flagWords(r.flags, kSnmpFlagNames))
+                           .arg(nameOf(kModeNames, r.mode));
         line += QStringLiteral("  conversion=\"%1\"  time=%2  position=%3  bytes=%4")
-                    .arg(nameOf(kConversionNames, r[28]))
-                    .arg(get32(r))
-                    .arg(get16(r + 24))
-                    .arg(r[30]);
-        if (flags & 0x40) {
+                    .arg(nameOf(kConversionNames, r.conversion))
+                    .arg(r.time)
+                    .arg(r.position)
+                    .arg(r.bytes);
+        if (r.version3()) {
             line += QStringLiteral("  user=%1  authPass=%2  privPass=%3")
-                        .arg(text(r + 12), text(r + 16), text(r + 20));
+                        .arg(text(r.first), text(r.authPassword), text(r.privPassword));
         } else {
-            line += QStringLiteral("  community=%1").arg(text(r + 12));
+            line += QStringLiteral("  community=%1").arg(text(r.first));
         }
-        line += QStringLiteral("  oid=%1").arg(text(r + 32));
+        line += QStringLiteral("  oid=%1").arg(text(r.oid));
         out << line;
     }
     out << QStringLiteral("string pool (offset %1, %2): %3 bytes")
-               .arg(poolStart)
-               .arg(hexAddress(kBank2DeviceAddress + static_cast<std::uint32_t>(poolStart)))
-               .arg(poolEnd - poolStart);
+               .arg(kPoolStart)
+               .arg(hexAddress(kBank2DeviceAddress + static_cast<std::uint32_t>(kPoolStart)))
+               .arg(poolEnd - kPoolStart);
+}
+
+// The JSON form: the same facts as values a script can read.
+
+QJsonArray nameArray(const QStringList& names) { return QJsonArray::fromStringList(names); }
+
+// A text of the image as a string, up to its zero byte and at most kListedTextBytes long.
+QJsonValue jsonText(const Bank& bank, int offset, int limit) {
+    QString text;
+    for (int i = offset; i < limit && i - offset < kListedTextBytes && bank.at(i) != 0; ++i) {
+        text += QChar(bank.at(i));  // the low 8 bits of the character, read back as Latin-1
+    }
+    return text;
+}
+
+QJsonObject jsonField(const Bank& bank, int base, const Field& f) {
+    QJsonObject o{{QStringLiteral("offset"), f.offset},
+                  {QStringLiteral("name"), QString::fromLatin1(f.name)}};
+    const Field at{base + f.offset, f.width, f.kind, f.name, f.names};
+    if (!bank.has(at.offset, f.width)) {
+        o.insert(QStringLiteral("value"), QJsonValue::Null);
+        o.insert(QStringLiteral("missing"), true);
+        return o;
+    }
+    const std::uint8_t* p = bank.data(at.offset);
+    QJsonValue value;
+    switch (f.kind) {
+        case Kind::U8:
+            value = p[0];
+            break;
+        case Kind::U16:
+            value = static_cast<qint64>(get16(p));
+            break;
+        case Kind::U32:
+        case Kind::Address:
+            value = static_cast<qint64>(get32(p));
+            break;
+        case Kind::Octets:
+        case Kind::Hex:
+            value = fieldValue(bank, at);
+            break;
+        case Kind::Text:
+            value = jsonText(bank, at.offset, at.offset + f.width);
+            break;
+        case Kind::Bytes: {
+            QJsonArray bytes;
+            for (int i = 0; i < f.width; ++i) bytes.append(p[i]);
+            value = bytes;
+            break;
+        }
+        case Kind::Code:
+            value = p[0];
+            o.insert(QStringLiteral("meaning"), nameOf(f.names, p[0]));
+            break;
+        case Kind::Dhcp:
+            value = static_cast<qint64>(get16(p));
+            o.insert(QStringLiteral("flags"), nameArray(flagNames(get16(p), kDhcpNames)));
+            break;
+        case Kind::Checksum:
+            value = static_cast<qint64>(get32(p));
+            o.insert(QStringLiteral("computed"), static_cast<qint64>(checksumOf(bank)));
+            o.insert(QStringLiteral("ok"), checksumOf(bank) == get32(p));
+            break;
+    }
+    o.insert(QStringLiteral("value"), value);
+    return o;
+}
+
+QJsonObject jsonStructure(const Bank& bank, int base, int size, std::span<const Field> fields) {
+    QJsonArray list;
+    for (const Field& f : fields) list.append(jsonField(bank, base, f));
+    QJsonArray stray;
+    for (const StrayByte& b : strayBytes(bank, base, size, fields)) {
+        stray.append(QJsonObject{{QStringLiteral("offset"), b.offset}, {QStringLiteral("value"), b.value}});
+    }
+    return {{QStringLiteral("fields"), list}, {QStringLiteral("otherBytes"), stray}};
+}
+
+QJsonObject jsonLoRaWANTable(const Bank& bank2, int tableOffset, int count, bool uplink) {
+    const LoRaWANTable table = readLoRaWANTable(bank2, tableOffset, count);
+    QJsonArray records;
+    for (const LoRaWANRecord& r : table.used) {
+        QJsonObject o{{QStringLiteral("index"), r.index},
+                      {QStringLiteral("start"), static_cast<qint64>(r.start)},
+                      {QStringLiteral("bytes"), static_cast<qint64>(r.bytes)},
+                      {QStringLiteral("port"), r.port}};
+        if (uplink) {
+            o.insert(QStringLiteral("triggers"), nameArray(flagNames(r.triggers, kTriggerNames)));
+            o.insert(QStringLiteral("time"), static_cast<qint64>(r.time));
+        }
+        records.append(o);
+    }
+    QJsonArray stray;
+    for (const int row : table.strayRows) stray.append(row);
+    return {{QStringLiteral("offset"), tableOffset},
+            {QStringLiteral("recordsInUse"), count},
+            {QStringLiteral("records"), records},
+            {QStringLiteral("notEmptyBeyondCount"), stray}};
+}
+
+QJsonObject jsonSnmpSection(const Bank& bank2, int count) {
+    int poolEnd = kPoolStart;
+    const auto text = [&](std::uint32_t address) -> QJsonValue {
+        const std::optional<TextSpan> span = textSpan(bank2, address, poolEnd);
+        return span ? jsonText(bank2, span->offset, span->limit) : QJsonValue(QJsonValue::Null);
+    };
+    QJsonArray records;
+    for (const SnmpRecord& r : readSnmpRecords(bank2, count)) {
+        QJsonObject o{{QStringLiteral("index"), r.index},
+                      {QStringLiteral("ip"), r.dottedIp()},
+                      {QStringLiteral("version"), r.version() ? QJsonValue(r.version()) : QJsonValue()},
+                      {QStringLiteral("flags"), static_cast<qint64>(r.flags)},
+                      {QStringLiteral("flagNames"), nameArray(flagNames(r.flags, kSnmpFlagNames))},
+                      {QStringLiteral("mode"), nameOf(kModeNames, r.mode)},
+                      {QStringLiteral("conversion"), nameOf(kConversionNames, r.conversion)},
+                      {QStringLiteral("time"), static_cast<qint64>(r.time)},
+                      {QStringLiteral("position"), static_cast<qint64>(r.position)},
+                      {QStringLiteral("bytes"), r.bytes}};
+        if (r.version3()) {
+            o.insert(QStringLiteral("user"), text(r.first));
+            o.insert(QStringLiteral("authPassword"), text(r.authPassword));
+            o.insert(QStringLiteral("privPassword"), text(r.privPassword));
+        } else {
+            o.insert(QStringLiteral("community"), text(r.first));
+        }
+        o.insert(QStringLiteral("oid"), text(r.oid));
+        records.append(o);
+    }
+    return {{QStringLiteral("offset"), kSnmpSectionPosition},
+            {QStringLiteral("recordsInUse"), count},
+            {QStringLiteral("records"), records},
+            {QStringLiteral("stringPoolBytes"), poolEnd - kPoolStart}};
 }
 
 }  // namespace
@@ -341,15 +576,31 @@ QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
                .arg(hexAddress(kBank2DeviceAddress));
     out << QStringLiteral("LoRaWAN header (offset 0, %1)").arg(hexAddress(kLoRaWANSectionAddress));
     listFields(out, bank2, 0, kLoRaWANHeaderSize, kLoRaWANHeader);
-    listLoRaWANTable(
-        out, bank2, "uplink", kUplinkTableOffset,
-        static_cast<int>(std::min<std::uint32_t>(bank2.u16(kUplinkCountOffset), kLoRaWANTableRows)), true);
-    listLoRaWANTable(
-        out, bank2, "downlink", kDownlinkTableOffset,
-        static_cast<int>(std::min<std::uint32_t>(bank2.u16(kDownlinkCountOffset), kLoRaWANTableRows)), false);
-    listSnmpSection(out, bank2,
-                    static_cast<int>(std::min<std::uint32_t>(bank1.u32(kSnmpCountOffset), kSnmpRecords)));
+    listLoRaWANTable(out, bank2, "uplink", kUplinkTableOffset, tableCount(bank2, kUplinkCountOffset), true);
+    listLoRaWANTable(out, bank2, "downlink", kDownlinkTableOffset, tableCount(bank2, kDownlinkCountOffset),
+                     false);
+    listSnmpSection(out, bank2, snmpCount(bank1));
     return out.join(u'\n') + u'\n';
+}
+
+QJsonObject Dump_Banks_Json(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
+    const Bank bank1(bank1Bytes);
+    const Bank bank2(bank2Bytes);
+    QJsonObject first = jsonStructure(bank1, 0, kParameterBlockSize, kParameterBlock);
+    first.insert(QStringLiteral("size"), bank1.size());
+    first.insert(QStringLiteral("expectedSize"), kBank1Size);
+    first.insert(QStringLiteral("deviceAddress"), static_cast<qint64>(kBank1DeviceAddress));
+    const QJsonObject second{
+        {QStringLiteral("size"), bank2.size()},
+        {QStringLiteral("deviceAddress"), static_cast<qint64>(kBank2DeviceAddress)},
+        {QStringLiteral("loRaWANHeader"), jsonStructure(bank2, 0, kLoRaWANHeaderSize, kLoRaWANHeader)},
+        {QStringLiteral("uplinks"),
+         jsonLoRaWANTable(bank2, kUplinkTableOffset, tableCount(bank2, kUplinkCountOffset), true)},
+        {QStringLiteral("downlinks"),
+         jsonLoRaWANTable(bank2, kDownlinkTableOffset, tableCount(bank2, kDownlinkCountOffset), false)},
+        {QStringLiteral("snmp"), jsonSnmpSection(bank2, snmpCount(bank1))},
+    };
+    return {{QStringLiteral("bank1"), first}, {QStringLiteral("bank2"), second}};
 }
 
 }  // namespace quorvel

@@ -5,11 +5,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 namespace quorvel {
 
 // Short or odd files are listed as far as they go, never read past their end.
 [[nodiscard]] QString Dump_Banks(const QByteArray& bank1, const QByteArray& bank2);
+
+// The same listing as one JSON object for scripts: {"bank1": {size, fields, otherBytes, ...},
+// "bank2": {size, loRaWANHeader, uplinks, downlinks, snmp}}. Numbers are numbers, addresses
+// dotted, keys in hexadecimal, texts as strings (a text longer than 512 bytes, which only a
+// damaged bank holds, is cut there; a text outside bank 2 is null); a field beyond the end of a
+// short file has the value null and "missing": true.
+[[nodiscard]] QJsonObject Dump_Banks_Json(const QByteArray& bank1, const QByteArray& bank2);
 
 }  // namespace quorvel

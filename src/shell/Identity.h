@@ -12,6 +12,8 @@ inline const QString kVersion = QStringLiteral("1.000");
 inline const QString kDocumentCode = QStringLiteral("UG58R27");
 inline const QString kHardwareCode = QStringLiteral("GW58R27");
 inline const QString kFirmwareFile = QStringLiteral("Sim58R27.sim");
+// The desktop's name for the program: its desktop entry, icon and metadata carry this name.
+inline const QString kApplicationId = QStringLiteral("example.kelvra.Quorvel");
 
 // The maker's web server; one place for the home page, the download page and the version query.
 inline const QString kMakerServer = QStringLiteral("http://www.kelvra.example");

@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "shell/ProgramSeed.h"
 
 namespace quorvel {
 
@@ -62,10 +66,53 @@ void Program::setConfiguration(const QString& name) {
     Set_Files();
 }
 
-QString findProgramFolder() {
+QString programFolderSourceName(ProgramFolderSource source) {
+    struct Name {
+        ProgramFolderSource source;
+        const char* name;
+    };
+    static constexpr Name kNames[] = {
+        {ProgramFolderSource::Environment, "set by QUORVEL_HOME"},
+        {ProgramFolderSource::Portable, "the program's own folder"},
+        {ProgramFolderSource::PerUser, "the user's data folder"},
+    };
+    for (const Name& n : kNames) {
+        if (n.source == source) return QString::fromLatin1(n.name);
+    }
+    return {};
+}
+
+ProgramFolderChoice chooseProgramFolder(const QString& executableFolder) {
     const QString home = qEnvironmentVariable("QUORVEL_HOME");
-    if (!home.isEmpty()) return QDir(home).absolutePath();
-    return QCoreApplication::applicationDirPath();
+    if (!home.isEmpty()) return {QDir(home).absolutePath(), ProgramFolderSource::Environment};
+    const QDir own(executableFolder);
+    if (QFileInfo(own.filePath(QStringLiteral("Quorvel.xml"))).isFile() ||
+        QFileInfo(own.filePath(QStringLiteral("LANGUAGE"))).isDir()) {
+        return {QDir::cleanPath(own.absolutePath()), ProgramFolderSource::Portable};
+    }
+    // The same folder for the program and quorvel-cli, whatever name the process runs under:
+    // the generic data folder plus the application's name, as Qt's per-application folder is.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return {QDir::cleanPath(data + QStringLiteral("/Quorvel")), ProgramFolderSource::PerUser};
+}
+
+QString installedDataFolder(const QString& executableFolder) {
+    return QDir::cleanPath(executableFolder + QStringLiteral("/../share/quorvel"));
+}
+
+QString userGuidePath(const QString& executableFolder) {
+    return installedDataFolder(executableFolder) + QStringLiteral("/doc/user-guide.html");
+}
+
+QString findProgramFolder() {
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const ProgramFolderChoice choice = chooseProgramFolder(executableFolder);
+    if (choice.source == ProgramFolderSource::PerUser) {
+        // A folder that cannot be filled shows at once and is reported where it matters: the
+        // windows fall back to the built-in English texts and saving the settings gives the reason.
+        (void)seedProgramFolder(choice.path, installedDataFolder(executableFolder));
+    }
+    return choice.path;
 }
 
 void setupFolders(Program& program, const QString& programFolder, bool create) {

@@ -76,7 +76,29 @@ struct Program {
     void setConfiguration(const QString& name);
 };
 
-// The program folder: QUORVEL_HOME when set, else the folder of the executable.
+// Where the program folder comes from.
+enum class ProgramFolderSource {
+    Environment,  // QUORVEL_HOME
+    Portable,     // the executable's own folder, which holds Quorvel.xml or a LANGUAGE folder
+    PerUser,      // the user's data folder (~/.local/share/Quorvel), seeded from the installed data
+};
+struct ProgramFolderChoice {
+    QString path;
+    ProgramFolderSource source = ProgramFolderSource::PerUser;
+};
+// How the source is shown to the user (About window, quorvel-cli --version).
+[[nodiscard]] QString programFolderSourceName(ProgramFolderSource source);
+
+// The program folder rule, given the executable's folder: QUORVEL_HOME when set; else that folder
+// when it holds Quorvel.xml or a LANGUAGE folder (a portable copy); else the per-user data folder.
+// Creates nothing.
+[[nodiscard]] ProgramFolderChoice chooseProgramFolder(const QString& executableFolder);
+// The data shipped with an installed program (<prefix>/share/quorvel), found from <prefix>/bin.
+[[nodiscard]] QString installedDataFolder(const QString& executableFolder);
+// The user guide shipped in the installed data folder (the build puts one in <build>/share too).
+[[nodiscard]] QString userGuidePath(const QString& executableFolder);
+// The program folder of this process by the rule above. A per-user folder is created when
+// missing and filled from the installed data folder (seedProgramFolder).
 [[nodiscard]] QString findProgramFolder();
 // Sets the four folders from the program folder and, when `create` is set, creates MASTER,
 // PROJECTS and LANGUAGE when missing (one level each: the program folder exists).
