@@ -39,6 +39,7 @@ shots=(
   "lorawan-access|165 218|Set LoRaWAN Access"
   "snmp-manager|165 262|Set SNMP Manager Access"
   "update-device|165 306|Update Device by Ethernet"
+  "review|165 374|Review"
 )
 
 # The id of the visible window whose title starts with $1 (a regular expression), waiting up to
