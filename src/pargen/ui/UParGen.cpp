@@ -147,55 +147,55 @@ ControlSpec hexEdit(QWidget* panel, const char* name, Place place, int hint, QSt
 }
 ControlSpec list(QWidget* panel, const char* name, Place place, int hint, QString R::*member,
                  QStringList (*items)()) {
-    ControlSpec spec = field(Kind::List, panel, name, place, hint, member);
-    spec.items = items;
-    return spec;
+    ControlSpec decl = field(Kind::List, panel, name, place, hint, member);
+    decl.items = items;
+    return decl;
 }
 ControlSpec check(QWidget* panel, const char* name, Place place, int text, int hint, QString R::*member,
                   int width = kFullCheckWidth) {
-    ControlSpec spec = field(Kind::Check, panel, name, place, hint, member);
-    spec.text = text;
-    spec.width = width;
-    return spec;
+    ControlSpec decl = field(Kind::Check, panel, name, place, hint, member);
+    decl.text = text;
+    decl.width = width;
+    return decl;
 }
 ControlSpec octet(QWidget* panel, const char* name, int labelTop, int column, int hint, QString R::*member) {
-    ControlSpec spec = field(Kind::Octet, panel, name, labelTop, hint, member);
-    spec.column = column;
-    return spec;
+    ControlSpec decl = field(Kind::Octet, panel, name, labelTop, hint, member);
+    decl.column = column;
+    return decl;
 }
 
-// Creates the control of `spec` at its place; a row of the LoRa stack waits at the panel's top.
-QWidget* createControl(const ControlSpec& spec) {
-    const int labelTop = spec.place.loRaRow ? 0 : spec.place.y;
-    const int fieldTop = spec.place.loRaRow ? 0 : spec.place.y - kFieldRaise;
+// Creates the control of `decl` at its place; a row of the LoRa stack waits at the panel's top.
+QWidget* createControl(const ControlSpec& decl) {
+    const int labelTop = decl.place.loRaRow ? 0 : decl.place.y;
+    const int fieldTop = decl.place.loRaRow ? 0 : decl.place.y - kFieldRaise;
     const QRect fieldRect(TFParGen::kFieldX, fieldTop, kFieldWidth, kFieldHeight);
-    switch (spec.kind) {
+    switch (decl.kind) {
         case Kind::Label:
-            return makeChild<QLabel>(spec.panel, spec.name,
+            return makeChild<QLabel>(decl.panel, decl.name,
                                      QRect(TFParGen::kLabelX, labelTop, kLabelWidth, kLabelHeight));
         case Kind::Check:
-            return makeChild<QCheckBox>(spec.panel, spec.name,
-                                        QRect(TFParGen::kLabelX, labelTop, spec.width, kCheckHeight));
+            return makeChild<QCheckBox>(decl.panel, decl.name,
+                                        QRect(TFParGen::kLabelX, labelTop, decl.width, kCheckHeight));
         case Kind::Edit: {
-            auto* edit = makeChild<QLineEdit>(spec.panel, spec.name, fieldRect);
-            edit->setReadOnly(spec.isReadOnly);
+            auto* edit = makeChild<QLineEdit>(decl.panel, decl.name, fieldRect);
+            edit->setReadOnly(decl.isReadOnly);
             return edit;
         }
         case Kind::List: {
-            auto* combo = makeChild<QComboBox>(spec.panel, spec.name, fieldRect);
+            auto* combo = makeChild<QComboBox>(decl.panel, decl.name, fieldRect);
             combo->setItemDelegate(new ItemTextDelegate(combo));
-            if (spec.items) combo->addItems(spec.items());
+            if (decl.items) combo->addItems(decl.items());
             return combo;
         }
         case Kind::Octet: {
-            const int x = kOctetX[spec.column];
+            const int x = kOctetX[decl.column];
             auto* edit =
-                makeChild<QLineEdit>(spec.panel, spec.name, QRect(x, fieldTop, kOctetWidth, kFieldHeight));
-            if (spec.column > 0) {  // the "." between this field and its left neighbour
-                const int left = kOctetX[spec.column - 1] + kOctetWidth;
+                makeChild<QLineEdit>(decl.panel, decl.name, QRect(x, fieldTop, kOctetWidth, kFieldHeight));
+            if (decl.column > 0) {  // the "." between this field and its left neighbour
+                const int left = kOctetX[decl.column - 1] + kOctetWidth;
                 const QByteArray name =
-                    QByteArray(spec.name).chopped(1) + "_Dot" + QByteArray::number(spec.column);
-                auto* dot = makeChild<QLabel>(spec.panel, name.constData(),
+                    QByteArray(decl.name).chopped(1) + "_Dot" + QByteArray::number(decl.column);
+                auto* dot = makeChild<QLabel>(decl.panel, name.constData(),
                                               QRect(left, fieldTop, x - left, kFieldHeight));
                 dot->setText(QStringLiteral("."));
                 dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
@@ -290,10 +290,10 @@ void TFParGen::createControls() {
     };
     const ButtonSpec buttons[] = {{Btn_OK, "Btn_OK", 402, 404, &TFParGen::Btn_OKClick},
                                   {Btn_Cancel, "Btn_Cancel", 403, 405, &TFParGen::Btn_CancelClick}};
-    for (const ButtonSpec& spec : buttons) {
-        spec.button = makeDialogButton(this, spec.name, QPoint());
-        textBindings_.push_back({spec.button, spec.caption, spec.hint});
-        connect(spec.button, &QPushButton::clicked, this, spec.handler);
+    for (const ButtonSpec& decl : buttons) {
+        decl.button = makeDialogButton(this, decl.name, QPoint());
+        textBindings_.push_back({decl.button, decl.caption, decl.hint});
+        connect(decl.button, &QPushButton::clicked, this, decl.handler);
     }
 
     // The wheel over any control of the group scrolls the group (a list must not change its
@@ -390,24 +390,24 @@ void TFParGen::createPanelControls() {
             .as(E_SNMP_Manager_NameStation),
     };
     QLineEdit* chainOpen = nullptr;  // the octet field whose "." jumps to the next one created
-    for (const ControlSpec& spec : controls) {
-        QWidget* const widget = createControl(spec);
-        textBindings_.push_back({widget, spec.text, spec.hint});
-        if (spec.keep) spec.keep(widget);
-        if (spec.member) fieldBindings_.push_back({spec.member, widget, spec.maxLength});
-        if (const std::optional<lora::LoRaRow> row = spec.place.loRaRow) {
+    for (const ControlSpec& decl : controls) {
+        QWidget* const widget = createControl(decl);
+        textBindings_.push_back({widget, decl.text, decl.hint});
+        if (decl.keep) decl.keep(widget);
+        if (decl.member) fieldBindings_.push_back({decl.member, widget, decl.maxLength});
+        if (const std::optional<lora::LoRaRow> row = decl.place.loRaRow) {
             auto entry = std::find_if(loRaRows_.begin(), loRaRows_.end(),
                                       [&](const LoRaRowWidgets& widgets) { return widgets.row == *row; });
             if (entry == loRaRows_.end()) entry = loRaRows_.insert(entry, {*row, nullptr, nullptr});
-            (spec.kind == Kind::Label ? entry->label : entry->field) = widget;
+            (decl.kind == Kind::Label ? entry->label : entry->field) = widget;
         }
         auto* const edit = qobject_cast<QLineEdit*>(widget);
         if (!edit) continue;
-        if (spec.letterCase != Case::Keep) edit->setValidator(new LetterCaseValidator(edit, spec.letterCase));
-        if (spec.maxLength > 0) {
+        if (decl.letterCase != Case::Keep) edit->setValidator(new LetterCaseValidator(edit, decl.letterCase));
+        if (decl.maxLength > 0) {
             // The limit holds for typing and pasting. A longer text loaded from the file is kept
             // whole (setValues widens the limit for it); as the user shortens it the limit follows.
-            const int limit = spec.maxLength;
+            const int limit = decl.maxLength;
             edit->setMaxLength(limit);
             connect(edit, &QLineEdit::textChanged, edit, [edit, limit](const QString& text) {
                 if (edit->maxLength() > limit && text.size() < edit->maxLength()) {
@@ -415,16 +415,16 @@ void TFParGen::createPanelControls() {
                 }
             });
         }
-        if (spec.hexKeys) {
+        if (decl.hexKeys) {
             hexEdits_.push_back(edit);
             edit->installEventFilter(this);
         }
-        if (spec.kind == Kind::Octet) {
+        if (decl.kind == Kind::Octet) {
             if (chainOpen) nextOctet_[chainOpen] = edit;
             nextOctet_[edit] = nullptr;
-            chainOpen = spec.endsChain ? nullptr : edit;
+            chainOpen = decl.endsChain ? nullptr : edit;
             edit->installEventFilter(this);
-            if (spec.panel == snmp) snmpOctets_.push_back(edit);
+            if (decl.panel == snmp) snmpOctets_.push_back(edit);
         }
     }
 }
