@@ -378,6 +378,7 @@ constexpr DefaultText kTexts[] = {
     {6192, u". Saving will drop them."},
     {6200, u"The original file is kept unchanged as:"},
     {6201, u"The original file could not be kept aside, so it is not replaced:"},
+    {6202, u"Discard your changes?"},
     {6205, u"The previous update attempt is still ending. Please try again in a moment."},
     {6206, u"A check for a newer version is already running. Please try again in a moment."},
     // Review
