@@ -7,17 +7,12 @@
 #include "cli/CliTestSupport.h"
 #include "image/Image.h"
 #include "text/StringTable.h"
+#include "support/Texts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
 
 namespace {
-
-StringTable englishTexts() {
-    StringTable texts;
-    texts.Fill_Default_Texts();
-    return texts;
-}
 
 // Replaces `from` by `to` in a file of the configuration; the text must be there.
 void edit(const QString& file, const QByteArray& from, const QByteArray& to) {

@@ -7,6 +7,7 @@
 #include "cli/CliTestSupport.h"
 #include "pargen/ParGenCheck.h"
 #include "text/StringTable.h"
+#include "support/Texts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -34,8 +35,7 @@ QString report(const QString& parGen, const QString& lora, const QString& snmp, 
 }  // namespace
 
 TEST(CliCheck, PrintsEachCheckAndFailsWhenOneFails) {
-    StringTable texts;
-    texts.Fill_Default_Texts();
+    const StringTable& texts = englishTexts();
     const QString ok = QStringLiteral("ok");
     struct Case {
         const char* what;

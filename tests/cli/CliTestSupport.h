@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/Files.h"
+
 namespace quorvel::test {
 
 struct CliRun {
@@ -52,16 +54,5 @@ inline bool copyFolder(const QString& from, const QString& to) {
 }
 
 inline QString exampleFolder() { return QStringLiteral(QUORVEL_EXAMPLES_DIR "/Example"); }
-
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(data), data.size());
-}
 
 }  // namespace quorvel::test

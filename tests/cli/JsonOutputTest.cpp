@@ -10,6 +10,7 @@
 
 #include "cli/CliTestSupport.h"
 #include "text/StringTable.h"
+#include "support/Texts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -27,12 +28,6 @@ QJsonObject onlyObject(const CliRun& run) {
     const QJsonObject object = doc.object();
     EXPECT_EQ(object.value(QStringLiteral("exitCode")).toInt(-1), run.exitCode);
     return object;
-}
-
-StringTable englishTexts() {
-    StringTable texts;
-    texts.Fill_Default_Texts();
-    return texts;
 }
 
 // A program folder and a copy of the example configuration.

@@ -7,6 +7,7 @@
 
 #include "cli/CliTestSupport.h"
 #include "text/StringTable.h"
+#include "support/Texts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -43,12 +44,6 @@ struct UpdateRun {
     [[nodiscard]] QString job() const { return home + QStringLiteral("/Ethernet_Update.xml"); }
     [[nodiscard]] QString bank(int n) const { return folder + QStringLiteral("/bin/bank%1.bin").arg(n); }
 };
-
-StringTable englishTexts() {
-    StringTable texts;
-    texts.Fill_Default_Texts();
-    return texts;
-}
 
 }  // namespace
 

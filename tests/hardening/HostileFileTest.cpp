@@ -25,7 +25,13 @@
 #include "review/ReviewReport.h"
 #include "text/StringTable.h"
 
+#include "support/Files.h"
+#include "support/Texts.h"
+
 using namespace quorvel;
+using quorvel::test::readFile;
+using quorvel::test::englishTexts;
+using quorvel::test::writeFile;
 
 namespace {
 
@@ -34,17 +40,6 @@ constexpr int kDepth = 100000;
 
 QString example(const char* name) {
     return QStringLiteral(QUORVEL_EXAMPLES_DIR "/Example/") + QLatin1String(name);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(data), data.size());
 }
 
 QByteArray randomBytes(qsizetype size, unsigned seed) {
@@ -121,15 +116,6 @@ struct Outcome {
     QString message;
     QString values;
 };
-
-const StringTable& englishTexts() {
-    static const StringTable texts = [] {
-        StringTable t;
-        t.Fill_Default_Texts();
-        return t;
-    }();
-    return texts;
-}
 
 QString gridText(const GridTable& table) {
     QString out;

@@ -14,21 +14,13 @@
 #include "image/ImageTestSupport.h"
 #include "text/StringTable.h"
 
+#include "support/Files.h"
+#include "support/Texts.h"
+
 using namespace quorvel;
 using namespace quorvel::test;
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-StringTable englishTexts() {
-    StringTable texts;
-    texts.Fill_Default_Texts();
-    return texts;
-}
 
 Fields snmpRow(const QString& oid) { return {{"Version", "1"}, {"OID", oid}, {"Community_String", ""}}; }
 

@@ -19,7 +19,10 @@
 #include <QThread>
 #include <functional>
 
+#include "support/Files.h"
+
 using namespace Qt::StringLiterals;
+using quorvel::test::readFile;
 
 namespace {
 
@@ -56,11 +59,6 @@ Outcome run(const QString& program, const QStringList& arguments, const QString&
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The installed quorvel-cli, started with a fresh home: the per-user folder is filled from the

@@ -8,7 +8,11 @@
 #include "shell/Program.h"
 #include "shell/ProgramSeed.h"
 
+#include "support/Files.h"
+
 using namespace quorvel;
+using quorvel::test::readFile;
+using quorvel::test::writeFile;
 
 namespace {
 
@@ -37,18 +41,6 @@ private:
     const char* name_;
     std::optional<QByteArray> old_;
 };
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A temporary home with its own data folder, so nothing of the real user's is read or written.
 struct HomeFixture : ::testing::Test {

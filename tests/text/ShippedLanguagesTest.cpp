@@ -11,6 +11,7 @@
 
 #include "text/DefaultTexts.h"
 #include "text/StringTable.h"
+#include "support/Files.h"
 
 using namespace quorvel;
 
@@ -29,12 +30,6 @@ const QStringList kTranslations = {QStringLiteral("Italiano"), QStringLiteral("D
 constexpr QChar kPilcrow = QChar(0x00B6);
 
 QString path(const QString& language) { return kFolder + u'/' + language + QStringLiteral(".lng"); }
-
-QByteArray readBytes(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
 
 QString defaultText(const DefaultText& e) {
     return QString::fromUtf16(e.text.data(), static_cast<qsizetype>(e.text.size()));
@@ -89,7 +84,7 @@ TEST(ShippedLanguages, FilesAreUtf8WithMarkAndWellFormedLines) {
     QSet<int> builtIn;
     for (const DefaultText& e : defaultTexts()) builtIn.insert(e.number);
     for (const QString& language : kLanguages) {
-        const QByteArray bytes = readBytes(path(language));
+        const QByteArray bytes = quorvel::test::readFile(path(language));
         ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << language.toStdString() << ": no UTF-8 mark";
         const QString content = QString::fromUtf8(bytes.mid(3));
         ASSERT_FALSE(content.contains(QChar::ReplacementCharacter)) << language.toStdString();
@@ -175,7 +170,7 @@ TEST(ShippedLanguages, OfferedInOptionsWithTheirFlags) {
               (QStringList{QStringLiteral("Deutsch.lng"), QStringLiteral("English.lng"),
                            QStringLiteral("Italiano.lng")}));
     for (const QString& name : kLanguages + QStringList{QStringLiteral("DefaultFlag")}) {
-        const QByteArray bmp = readBytes(kFolder + u'/' + name + QStringLiteral(".bmp"));
+        const QByteArray bmp = quorvel::test::readFile(kFolder + u'/' + name + QStringLiteral(".bmp"));
         ASSERT_GE(bmp.size(), 26) << name.toStdString();
         EXPECT_TRUE(bmp.startsWith("BM")) << name.toStdString();
         const auto le32 = [&bmp](int at) {

@@ -7,15 +7,12 @@
 #include "text/DefaultTexts.h"
 #include "text/StringTable.h"
 
+#include "support/Files.h"
+
 using namespace quorvel;
+using quorvel::test::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 StringTable defaults() {
     StringTable t;
