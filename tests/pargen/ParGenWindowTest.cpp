@@ -20,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "pargen/ParGenRecord.h"
@@ -671,6 +672,55 @@ TEST_F(ParGenWindow, TabOrderHoldsEveryFieldAndButtonOnceInItsPlace) {
         widget = widget->nextInFocusChain();
     }
     EXPECT_EQ(chain, expected);
+}
+
+TEST_F(ParGenWindow, RefusedOkTakesTheUserToTheFailingField) {
+    open();
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        const char* field;
+        const char* panel;
+    } cases[] = {
+        {"dns octet",
+         [&] {
+             box("CB_EthConn_Enable_DNS")->setChecked(true);
+             edit("E_EthConn_Sec_DNS_IP3")->setText("300");
+         },
+         "E_EthConn_Sec_DNS_IP3", "CP_Ethernet_Connection"},
+        {"empty list", [&] { combo("CB_LoRa_Transmission_Type")->setCurrentIndex(-1); },
+         "CB_LoRa_Transmission_Type", "CP_LoRa"},
+        {"gateway octet at the bottom of a folded panel",
+         [&] {
+             box("CB_SNMP_Manager_GAT")->setChecked(true);
+             edit("E_SNMP_Manager_GAT4")->setText("x");
+             panel("CP_SNMP_Manager")->setCollapsed(true);
+         },
+         "E_SNMP_Manager_GAT4", "CP_SNMP_Manager"},
+    };
+    auto* group = w<QScrollArea>("CPG");
+    window->resize(460, 300);  // too low for the whole stack: the field must be scrolled to
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        window->hide();
+        open();
+        w<QWidget>("Btn_OK")->setFocus();
+        c.spoil();
+        QTest::mouseClick(w<QPushButton>("Btn_OK"), Qt::LeftButton);
+        ASSERT_EQ(messages.entries.size(), 1u);
+        EXPECT_EQ(messages.entries[0].kind, "error");
+        QWidget* field = w<QWidget>(c.field);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_FALSE(panel(c.panel)->isCollapsed());
+        // The field lies inside the visible part of the group.
+        const QRect shown(field->mapTo(group->viewport(), QPoint(0, 0)), field->size());
+        EXPECT_TRUE(group->viewport()->rect().contains(shown)) << shown.y();
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            EXPECT_EQ(line->selectedText(), line->text());
+        }
+        EXPECT_TRUE(window->isVisible());
+    }
 }
 
 }  // namespace

@@ -612,9 +612,28 @@ void TFParGen::FormShow() {
 }
 
 bool TFParGen::Controllo_Dati() {
-    const CheckResult result = quorvel::Controllo_Dati(values(), texts_);
-    if (!result.passed) messages_.error(result.message);
-    return result.passed;
+    const ParGenCheck check = checkParGen(values(), texts_);
+    if (!check.result.passed) {
+        messages_.error(check.result.message);
+        showField(check.field);
+    }
+    return check.result.passed;
+}
+
+void TFParGen::showField(QString ParGenRecord::*member) {
+    const auto bound =
+        std::find_if(fieldBindings_.begin(), fieldBindings_.end(),
+                     [member](const FieldBinding& binding) { return binding.member == member; });
+    if (bound == fieldBindings_.end()) return;
+    QWidget* const control = bound->control;
+    for (CollapsiblePanel* panel : CPG->panelOrder()) {
+        if (panel->isAncestorOf(control)) panel->setCollapsed(false);
+    }
+    CPG->ensureWidgetVisible(control);
+    // An address octet that DHCP has disabled is still checked; it is shown but cannot take
+    // the focus.
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
 }
 
 void TFParGen::Btn_OKClick() {

@@ -58,7 +58,8 @@ public:
     void Set_Max_Payload_Size();
     [[nodiscard]] int Find_Max_PayLoad() const;
 
-    // Runs the checks; shows the first failing rule's message. True when every rule holds.
+    // Runs the checks; shows the first failing rule's message and then takes the user to the
+    // field of that rule. True when every rule holds.
     [[nodiscard]] bool Controllo_Dati();
 
     // Reactions to a change of an edit or list, and to a click of a check box.
@@ -111,6 +112,9 @@ private:
     void applyTabOrder();
     void connectReactions();
     void runReactions(QWidget* source);
+    // Unfolds the panel of the control that edits `member`, scrolls it into view, focuses it and
+    // selects its text.
+    void showField(QString ParGenRecord::*member);
 
     const Program& program_;
     const StringTable& texts_;
