@@ -674,6 +674,65 @@ TEST_F(ParGenWindow, TabOrderHoldsEveryFieldAndButtonOnceInItsPlace) {
     EXPECT_EQ(chain, expected);
 }
 
+// Every way of leaving without OK: the Cancel button, Escape and the close box.
+struct LeaveWay {
+    const char* name;
+    std::function<void(TFParGen&)> leave;
+};
+
+TEST_F(ParGenWindow, LeavingAfterAChangeAsksBeforeDiscarding) {
+    const LeaveWay ways[] = {
+        {"Cancel",
+         [](TFParGen& w) { QTest::mouseClick(w.findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton); }},
+        {"Escape",
+         [](TFParGen& w) {
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+         }},
+        {"close box", [](TFParGen& w) { w.close(); }},
+    };
+    for (const LeaveWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        // Without a change: closes as it always did, nothing asked. A field typed into and
+        // typed back to its value is no change either.
+        messages.clear();
+        open();
+        edit("E_EthConn_Device_Name")->setFocus();
+        QTest::keyClicks(edit("E_EthConn_Device_Name"), "x");
+        QTest::keyClick(edit("E_EthConn_Device_Name"), Qt::Key_Backspace);
+        way.leave(*window);
+        EXPECT_TRUE(messages.entries.empty());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), QDialog::Rejected);
+
+        // A change, No: back in the editor with the change kept.
+        open();
+        edit("E_EthConn_Device_Name")->setFocus();
+        QTest::keyClicks(edit("E_EthConn_Device_Name"), "gw");
+        messages.answers = {false};
+        way.leave(*window);
+        ASSERT_EQ(messages.entries.size(), 1u);
+        EXPECT_EQ(messages.entries[0].kind, "question");
+        EXPECT_EQ(messages.last(), texts[6202]);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(edit("E_EthConn_Device_Name")->text().endsWith("gw"));
+
+        // Yes: closed, nothing saved; the next opening shows the file again.
+        messages.clear();
+        messages.answers = {true};
+        way.leave(*window);
+        EXPECT_EQ(messages.texts(), QStringList{texts[6202]});
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(QFile::exists(path()));
+    }
+    // A change made by a reaction (a new band) counts as well.
+    messages.clear();
+    open();
+    combo("CB_LoRa_RF_Band")->setCurrentText("EU868");
+    messages.answers = {true};
+    window->reject();
+    EXPECT_EQ(messages.texts(), QStringList{texts[6202]});
+}
+
 TEST_F(ParGenWindow, RefusedOkTakesTheUserToTheFailingField) {
     open();
     const struct {

@@ -609,6 +609,8 @@ void TFParGen::FormShow() {
     setValues(editorValues(load));
     Move_GroupBoxs();
     Set_Max_Payload_Size();
+    // What OK would save now; a change is a difference from it.
+    loaded_ = values();
 }
 
 bool TFParGen::Controllo_Dati() {
@@ -634,6 +636,11 @@ void TFParGen::showField(QString ParGenRecord::*member) {
     // the focus.
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+}
+
+void TFParGen::reject() {
+    if (isVisible() && values() != loaded_ && !messages_.question(texts_[6202])) return;
+    QDialog::reject();
 }
 
 void TFParGen::Btn_OKClick() {

@@ -1,6 +1,7 @@
 // The "Set Communication" window: edits the general parameters of the active configuration in
 // three collapsible panels (Ethernet connection, LoRaWAN, SNMP manager). Each opening loads
-// ParGen.xml afresh; OK checks the values and saves them; Cancel discards.
+// ParGen.xml afresh; OK checks the values and saves them; Cancel, Escape and the close box
+// discard them, after asking when something was changed.
 #pragma once
 
 #include <QDialog>
@@ -79,6 +80,9 @@ public:
     // Puts a record into the controls without running the change reactions.
     void setValues(const ParGenRecord& record);
 
+    // Cancel, Escape and the close box: after a change the user is asked whether to discard it.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -122,6 +126,7 @@ private:
     bool updating_ = false;
     int wheelRemainder_ = 0;
     UnreadableOriginal unreadable_;  // ParGen.xml when it could not be read
+    ParGenRecord loaded_;            // what the controls held when the window opened
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
