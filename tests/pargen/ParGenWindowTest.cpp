@@ -20,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -779,6 +780,33 @@ TEST_F(ParGenWindow, RefusedOkTakesTheUserToTheFailingField) {
             EXPECT_EQ(line->selectedText(), line->text());
         }
         EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(ParGenWindow, SpringsBackTo460WhenAWindowManagerResizesIt) {
+    open();
+    // A window manager that ignores the fixed width changes the native window directly.
+    window->windowHandle()->resize(720, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), 460);
+    EXPECT_EQ(window->height(), 500);  // the height follows the user
+    EXPECT_EQ(w<QWidget>("CPG")->geometry(), QRect(0, 69, 460, 500 - 69 - 40));
+    EXPECT_EQ(w<QPushButton>("Btn_Cancel")->geometry(), QRect(335, 500 - 34, 110, 28));
+    window->windowHandle()->resize(300, 640);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), 460);
+    EXPECT_EQ(window->height(), 640);
+}
+
+TEST_F(ParGenWindow, EveryShowingOpensScrolledToTheTop) {
+    window->resize(460, 300);
+    QScrollBar* bar = w<QScrollArea>("CPG")->verticalScrollBar();
+    for (int showing = 0; showing < 2; ++showing) {
+        open();
+        EXPECT_EQ(bar->value(), 0) << "showing " << showing;
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        window->reject();
     }
 }
 

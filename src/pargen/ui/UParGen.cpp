@@ -611,6 +611,7 @@ void TFParGen::FormShow() {
     Set_Max_Payload_Size();
     // What OK would save now; a change is a difference from it.
     loaded_ = values();
+    CPG->scrollToTop();
 }
 
 bool TFParGen::Controllo_Dati() {
@@ -700,6 +701,9 @@ bool TFParGen::FormMouseWheel(QWheelEvent* event) {
 }
 
 void TFParGen::FormResize() {
+    // Springs back when a window manager widened or narrowed the window against its fixed
+    // width; if it refuses, the controls are laid out for the width it has.
+    if (width() != kClientWidth) resize(kClientWidth, height());
     CPG->setGeometry(0, kTitleBandHeight, width(),
                      std::max(height() - kTitleBandHeight - kButtonStripHeight, 0));
     const int buttonTop =

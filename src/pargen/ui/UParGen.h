@@ -73,6 +73,8 @@ public:
     bool OnKeyPress(QKeyEvent* event);
     // The wheel over the panel group scrolls the group instead of the control under the mouse.
     bool FormMouseWheel(QWheelEvent* event);
+    // Keeps the client width at kClientWidth (a window manager may ignore the fixed width) and
+    // lays the group and the buttons out for the height the user chose.
     void FormResize();
 
     // The values the controls hold, as a record (choices: the selected text, empty for none).
