@@ -25,7 +25,6 @@
 #include "review/ui/UReview.h"
 #include "update/DeviceUpdate.h"
 #include "update/ui/UBoot.h"
-#include "update/ui/UpdaterProgress.h"
 #include "ui/HelpKey.h"
 
 namespace quorvel {
@@ -105,7 +104,6 @@ void TFQuorveleFirmWare::createWindows() {
     FSoftOptions->setChangeLanguage([this] { Change_Language(); });
     FParGen = new TFParGen(program_, texts_, platform_.messages, this);
     FBoot = new TFBoot(program_, texts_, platform_, this);
-    FBoot->startUpdater = [this](const QString& updater) { Start_Program(updater); };
     FReview = new TFReview(program_, texts_, platform_.messages, this);
     // A finding opens its table's window at its row; parameter findings open Set Communication.
     FReview->openTable = [this](review::Table table, int row) {
@@ -393,12 +391,6 @@ void TFQuorveleFirmWare::Update_Device() {
     }
     FBoot->Form_Type = 1;
     FBoot->exec();
-}
-
-void TFQuorveleFirmWare::Start_Program(const QString& NomeSW) {
-    // No message of its own when the updater is missing or cannot start; its exit code is not used.
-    QWidget* over = FBoot->isVisible() ? static_cast<QWidget*>(FBoot) : this;
-    (void)runUpdater(platform_.launcher, texts_, over, NomeSW);
 }
 
 void TFQuorveleFirmWare::FormClose() {

@@ -43,9 +43,6 @@ public:
     void L_KelvraClick();
     // Step 5: payload check, banks, then the update dialog.
     void Update_Device();
-    // Starts the updater and waits for it (at most 150 s) while the windows show that the
-    // update is running; the program keeps running when the wait times out.
-    void Start_Program(const QString& NomeSW);
     // Starts or stops Timer_Update; a started timer keeps its current interval.
     void setUpdateTimerEnabled(bool enabled);
     // The periodic version check: shows or hides LL_Update, then waits two hours.

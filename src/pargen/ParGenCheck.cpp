@@ -79,29 +79,36 @@ bool isOctetText(const QString& text) {
     return true;
 }
 
-CheckResult Controllo_Dati(const ParGenRecord& values, const StringTable& texts) {
+ParGenCheck checkParGen(const ParGenRecord& values, const StringTable& texts) {
     for (const Rule& rule : kRules) {
         if (!guardHolds(rule.guard, values)) continue;
         const QString& value = values.*rule.member;
+        const auto failed = [&rule](QString message) {
+            return ParGenCheck{CheckResult::failed(std::move(message)), rule.member};
+        };
         switch (rule.kind) {
             case RuleKind::Octet:
-                if (!isOctetText(value)) return CheckResult::failed(texts[rule.text]);
+                if (!isOctetText(value)) return failed(texts[rule.text]);
                 break;
             case RuleKind::Selected:
-                if (trimText(value).isEmpty()) return CheckResult::failed(texts[rule.text]);
+                if (trimText(value).isEmpty()) return failed(texts[rule.text]);
                 break;
             case RuleKind::Payload: {
                 const int max = lora::Find_Max_PayLoad(values.LoRa_RF_Band, values.LoRa_DataRate);
                 const int size = intTextOr(value, -1);
                 if (size < 1 || size > max) {
-                    return CheckResult::failed(
+                    return failed(
                         QString(texts[rule.text]).replace(QStringLiteral("%d"), QString::number(max)));
                 }
                 break;
             }
         }
     }
-    return CheckResult::ok();
+    return {};
+}
+
+CheckResult Controllo_Dati(const ParGenRecord& values, const StringTable& texts) {
+    return checkParGen(values, texts).result;
 }
 
 CheckResult checkParGenFile(const QString& path, const StringTable& texts) {

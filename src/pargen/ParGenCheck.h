@@ -15,6 +15,16 @@ namespace quorvel {
 // leading zeros allowed).
 [[nodiscard]] bool isOctetText(const QString& text);
 
+// The outcome of the rules with the field the first failing rule is about, so an editor can
+// take the user to it (nullptr when every rule holds).
+struct ParGenCheck final {
+    CheckResult result;
+    QString ParGenRecord::*field = nullptr;
+};
+
+// Runs the rules; see Controllo_Dati.
+[[nodiscard]] ParGenCheck checkParGen(const ParGenRecord& values, const StringTable& texts);
+
 // Passes when every rule holds, else fails with the first failing rule's message. Choices hold
 // the selected item's text, empty when nothing is selected.
 [[nodiscard]] CheckResult Controllo_Dati(const ParGenRecord& values, const StringTable& texts);

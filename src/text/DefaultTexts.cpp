@@ -382,6 +382,9 @@ constexpr DefaultText kTexts[] = {
     {6204, u"This file could not be read:"},
     {6205, u"The previous update attempt is still ending. Please try again in a moment."},
     {6206, u"A check for a newer version is already running. Please try again in a moment."},
+    {6207, u"The firmware image %1 is missing: the updater cannot send it. Continue the update?"},
+    {6208, u"The updater %1 cannot be started: %2"},
+    {6209, u"The updater has ended with exit status %1."},
     // Review
     {6210, u"Review"},
     {6211, u"Check the configuration before the site visit: data array, airtime and duty cycle, keys"},
@@ -432,6 +435,8 @@ constexpr DefaultText kTexts[] = {
      u"need more (row %3 needs %4 bytes: Num. Byte + 2). The device update will refuse the configuration. "
      u"Save anyway?"},
     {6247, u"No findings"},
+    {6257, u"The updater was ended by signal %1 (%2)."},
+    {6258, u"The updater is still running after %1 s; the configurator no longer waits for it."},
     {6270, u"Test Rows"},
     {6271, u"Ask the SNMP agents for the selected rows (all enabled rows when one cell is selected)"},
     {6272, u"Export"},

@@ -2,11 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <span>
 
-#include "shell/Identity.h"
 #include "base/Xml.h"
+#include "shell/Identity.h"
 
 namespace quorvel {
 
@@ -83,7 +84,7 @@ QString nativeAbsolute(const QString& path) {
 QString fileOf(Part part, const Program& program) {
     switch (part) {
         case Firmware:
-            return nativeAbsolute(program.masterFolder + u'/' + identity::kFirmwareFile);
+            return firmwarePath(program);
         case Bank1:
             return nativeAbsolute(program.configurationFolder + QStringLiteral("/bin/bank1.bin"));
         case Bank2:
@@ -106,6 +107,14 @@ QString updaterPath(const Program& program) {
 #else
     return program.programFolder + QStringLiteral("/Ethernet_Update");
 #endif
+}
+
+QString firmwarePath(const Program& program) {
+    return nativeAbsolute(program.masterFolder + u'/' + identity::kFirmwareFile);
+}
+
+bool sendsFirmware(int updateOption) {
+    return std::ranges::find(operationsFor(updateOption), Firmware) != operationsFor(updateOption).end();
 }
 
 void buildUpdateJob(pugi::xml_document& doc, const Program& program, const UpdateJob& job) {

@@ -29,6 +29,11 @@ inline constexpr std::chrono::milliseconds kUpdaterLimit{150000};
 // Path of the updater: the program folder + "Ethernet_Update" (".exe" on Windows).
 [[nodiscard]] QString updaterPath(const Program& program);
 
+// Path of the firmware image a job sends: the MASTER folder + "Sim58R27.sim", native and absolute.
+[[nodiscard]] QString firmwarePath(const Program& program);
+// True when the job of this update option (list index) sends the firmware image.
+[[nodiscard]] bool sendsFirmware(int updateOption);
+
 // Fills `doc` with the job (whatever it held before is removed). The file names are absolute
 // native paths built from the MASTER folder and the active configuration folder.
 void buildUpdateJob(pugi::xml_document& doc, const Program& program, const UpdateJob& job);

@@ -443,10 +443,16 @@ TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote
     writeSettings("<Conf_Settings><lastproj><projectname>Site</projectname></lastproj></Conf_Settings>");
     start();
     TFBoot* boot = window->bootDialog();
+    auto* cancel = boot->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"));
+    auto* update = boot->findChild<QPushButton*>(QStringLiteral("Btn_Update"));
+    // A firmware image in place: the update goes straight to the device.
+    QFile firmware(home.filePath(QStringLiteral("MASTER/Sim58R27.sim")));
+    ASSERT_TRUE(firmware.open(QIODevice::WriteOnly));
+    firmware.close();
     fakes.echo.script = [&](const QString&, const QByteArray& data) {
         if (fakes.echo.calls == 1) {
             // While the device is being asked, the user cancels and presses step 5 again.
-            QTest::mouseClick(boot->Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(cancel, Qt::LeftButton);
             QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
         }
         return Echo::Result{Echo::Outcome::Reply, static_cast<int>(data.size()) + 8, {}};
@@ -454,7 +460,7 @@ TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote
     int openings = 0;
     whenShown([&] {
         ++openings;
-        QTest::mouseClick(boot->Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(update, Qt::LeftButton);
     });
     QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
     EXPECT_EQ(openings, 1);

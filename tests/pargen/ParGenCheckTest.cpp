@@ -167,6 +167,16 @@ TEST(ParGenCheck, FirstFailingRuleWinsInOrder) {
         ParGenRecord record = base;
         c.edit(record);
         const CheckResult result = Controllo_Dati(record, texts);
+        // The check names the field of the failing rule: put back to its default, that rule
+        // no longer fails.
+        const ParGenCheck named = checkParGen(record, texts);
+        EXPECT_EQ(named.result, result) << c.name;
+        EXPECT_EQ(named.field == nullptr, result.passed) << c.name;
+        if (named.field) {
+            ParGenRecord fixed = record;
+            fixed.*named.field = base.*named.field;
+            EXPECT_NE(Controllo_Dati(fixed, texts), result) << c.name;
+        }
         if (!c.text) {
             EXPECT_EQ(result, CheckResult::ok()) << c.name;
         } else if (*c.text == 497) {

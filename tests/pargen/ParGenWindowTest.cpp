@@ -20,6 +20,8 @@
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 #include <memory>
 
 #include "pargen/ParGenRecord.h"
@@ -671,6 +673,141 @@ TEST_F(ParGenWindow, TabOrderHoldsEveryFieldAndButtonOnceInItsPlace) {
         widget = widget->nextInFocusChain();
     }
     EXPECT_EQ(chain, expected);
+}
+
+// Every way of leaving without OK: the Cancel button, Escape and the close box.
+struct LeaveWay {
+    const char* name;
+    std::function<void(TFParGen&)> leave;
+};
+
+TEST_F(ParGenWindow, LeavingAfterAChangeAsksBeforeDiscarding) {
+    const LeaveWay ways[] = {
+        {"Cancel",
+         [](TFParGen& w) { QTest::mouseClick(w.findChild<QPushButton*>("Btn_Cancel"), Qt::LeftButton); }},
+        {"Escape",
+         [](TFParGen& w) {
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+         }},
+        {"close box", [](TFParGen& w) { w.close(); }},
+    };
+    for (const LeaveWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        // Without a change: closes as it always did, nothing asked. A field typed into and
+        // typed back to its value is no change either.
+        messages.clear();
+        open();
+        edit("E_EthConn_Device_Name")->setFocus();
+        QTest::keyClicks(edit("E_EthConn_Device_Name"), "x");
+        QTest::keyClick(edit("E_EthConn_Device_Name"), Qt::Key_Backspace);
+        way.leave(*window);
+        EXPECT_TRUE(messages.entries.empty());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), QDialog::Rejected);
+
+        // A change, No: back in the editor with the change kept.
+        open();
+        edit("E_EthConn_Device_Name")->setFocus();
+        QTest::keyClicks(edit("E_EthConn_Device_Name"), "gw");
+        messages.answers = {false};
+        way.leave(*window);
+        ASSERT_EQ(messages.entries.size(), 1u);
+        EXPECT_EQ(messages.entries[0].kind, "question");
+        EXPECT_EQ(messages.last(), texts[6202]);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(edit("E_EthConn_Device_Name")->text().endsWith("gw"));
+
+        // Yes: closed, nothing saved; the next opening shows the file again.
+        messages.clear();
+        messages.answers = {true};
+        way.leave(*window);
+        EXPECT_EQ(messages.texts(), QStringList{texts[6202]});
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(QFile::exists(path()));
+    }
+    // A change made by a reaction (a new band) counts as well.
+    messages.clear();
+    open();
+    combo("CB_LoRa_RF_Band")->setCurrentText("EU868");
+    messages.answers = {true};
+    window->reject();
+    EXPECT_EQ(messages.texts(), QStringList{texts[6202]});
+}
+
+TEST_F(ParGenWindow, RefusedOkTakesTheUserToTheFailingField) {
+    open();
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        const char* field;
+        const char* panel;
+    } cases[] = {
+        {"dns octet",
+         [&] {
+             box("CB_EthConn_Enable_DNS")->setChecked(true);
+             edit("E_EthConn_Sec_DNS_IP3")->setText("300");
+         },
+         "E_EthConn_Sec_DNS_IP3", "CP_Ethernet_Connection"},
+        {"empty list", [&] { combo("CB_LoRa_Transmission_Type")->setCurrentIndex(-1); },
+         "CB_LoRa_Transmission_Type", "CP_LoRa"},
+        {"gateway octet at the bottom of a folded panel",
+         [&] {
+             box("CB_SNMP_Manager_GAT")->setChecked(true);
+             edit("E_SNMP_Manager_GAT4")->setText("x");
+             panel("CP_SNMP_Manager")->setCollapsed(true);
+         },
+         "E_SNMP_Manager_GAT4", "CP_SNMP_Manager"},
+    };
+    auto* group = w<QScrollArea>("CPG");
+    window->resize(460, 300);  // too low for the whole stack: the field must be scrolled to
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        window->hide();
+        open();
+        w<QWidget>("Btn_OK")->setFocus();
+        c.spoil();
+        QTest::mouseClick(w<QPushButton>("Btn_OK"), Qt::LeftButton);
+        ASSERT_EQ(messages.entries.size(), 1u);
+        EXPECT_EQ(messages.entries[0].kind, "error");
+        QWidget* field = w<QWidget>(c.field);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_FALSE(panel(c.panel)->isCollapsed());
+        // The field lies inside the visible part of the group.
+        const QRect shown(field->mapTo(group->viewport(), QPoint(0, 0)), field->size());
+        EXPECT_TRUE(group->viewport()->rect().contains(shown)) << shown.y();
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            EXPECT_EQ(line->selectedText(), line->text());
+        }
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(ParGenWindow, SpringsBackTo460WhenAWindowManagerResizesIt) {
+    open();
+    // A window manager that ignores the fixed width changes the native window directly.
+    window->windowHandle()->resize(720, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), 460);
+    EXPECT_EQ(window->height(), 500);  // the height follows the user
+    EXPECT_EQ(w<QWidget>("CPG")->geometry(), QRect(0, 69, 460, 500 - 69 - 40));
+    EXPECT_EQ(w<QPushButton>("Btn_Cancel")->geometry(), QRect(335, 500 - 34, 110, 28));
+    window->windowHandle()->resize(300, 640);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), 460);
+    EXPECT_EQ(window->height(), 640);
+}
+
+TEST_F(ParGenWindow, EveryShowingOpensScrolledToTheTop) {
+    window->resize(460, 300);
+    QScrollBar* bar = w<QScrollArea>("CPG")->verticalScrollBar();
+    for (int showing = 0; showing < 2; ++showing) {
+        open();
+        EXPECT_EQ(bar->value(), 0) << "showing " << showing;
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        window->reject();
+    }
 }
 
 }  // namespace

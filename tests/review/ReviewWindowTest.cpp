@@ -72,6 +72,13 @@ protected:
     }
 
     QPushButton* reviewButton() const { return window->findChild<QPushButton*>("Btn_Review"); }
+    // A control of the Review window, by name.
+    template <typename T>
+    T* in(const char* name) const {
+        T* widget = review->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
 
     // The row of the findings list that shows `kind`.
     int findingRow(review::FindingKind kind) const {
@@ -83,7 +90,7 @@ protected:
     }
 
     void clickFinding(int row) const {
-        QTableWidget* list = review->LV_Findings;
+        QTableWidget* list = in<QTableWidget>("LV_Findings");
         const QRect cell = list->visualItemRect(list->item(row, 2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     }
@@ -151,7 +158,7 @@ TEST_F(ReviewWindow, FindingsOpenTheirTableAtTheirRow) {
     bool shown = false;
     QTimer::singleShot(0, [&] {
         shown = review->isVisible() && QApplication::activeModalWidget() == review;
-        EXPECT_EQ(review->LV_Findings->rowCount(), std::ssize(review->currentReview().findings));
+        EXPECT_EQ(in<QTableWidget>("LV_Findings")->rowCount(), std::ssize(review->currentReview().findings));
         for (const Case& c : cases) {
             SCOPED_TRACE(review::kindName(c.kind));
             checked = false;
@@ -179,14 +186,15 @@ TEST_F(ReviewWindow, RefreshReadsTheSavedFilesAgain) {
     open();
     review->show();
     ASSERT_NE(findingRow(review::FindingKind::UplinkUnfed), -1);
-    const QString tip = review->DataArray->toolTipAt(review->DataArray->cellCentre(12));
+    auto* picture = in<review::DataArrayView>("DataArray");
+    const QString tip = picture->toolTipAt(picture->cellCentre(12));
     EXPECT_EQ(tip, "Byte 12\nSNMP Manager 2 (Get): Get 10\nSNMP Manager 3 (Get): Get 12");
 
     writeTables(0);  // the uplink now sends bytes the downlink writes
     review->Btn_RefreshClick();
     EXPECT_EQ(findingRow(review::FindingKind::UplinkUnfed), -1);
-    EXPECT_EQ(review->ACG_Airtime->rowCount(), 3);  // two enabled uplinks and the total
-    EXPECT_EQ(review->ACG_Airtime->item(2, 0)->text(), "Total");
+    EXPECT_EQ(in<QTableWidget>("ACG_Airtime")->rowCount(), 3);  // two enabled uplinks and the total
+    EXPECT_EQ(in<QTableWidget>("ACG_Airtime")->item(2, 0)->text(), "Total");
     review->hide();
 }
 
@@ -197,7 +205,7 @@ TEST_F(ReviewWindow, ABrokenFileIsReportedAndNothingJudged) {
     ASSERT_EQ(fakes.messages.entries.size(), 1u);
     EXPECT_EQ(fakes.messages.entries[0].kind, "error");
     EXPECT_TRUE(fakes.messages.last().startsWith(folder + "/SNMP_Manager.xml"));
-    EXPECT_EQ(review->LV_Findings->rowCount(), 0);
+    EXPECT_EQ(in<QTableWidget>("LV_Findings")->rowCount(), 0);
     review->hide();
 }
 
@@ -206,7 +214,7 @@ TEST_F(ReviewWindow, FollowsALanguageChange) {
     texts.applyLanguageText("STR6210 = Verifica\nSTR6215 = Rilievi");
     window->Change_Language();
     EXPECT_EQ(review->windowTitle(), "Verifica");
-    EXPECT_EQ(review->GB_Findings->title(), "Rilievi");
+    EXPECT_EQ(in<QGroupBox>("GB_Findings")->title(), "Rilievi");
     EXPECT_EQ(reviewButton()->text(), "Verifica");
 }
 

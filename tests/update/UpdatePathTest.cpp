@@ -11,12 +11,12 @@
 #include <QTimer>
 
 #include "UpdateTestSupport.h"
-#include "shell/Settings.h"
 #include "app/UQuorveleFirmWare.h"
 #include "base/Xml.h"
-#include "support/Fakes.h"
 #include "platform/IcmpEcho.h"
 #include "platform/PosixLauncher.h"
+#include "shell/Settings.h"
+#include "support/Fakes.h"
 #include "update/ui/UBoot.h"
 
 namespace quorvel {
@@ -60,7 +60,7 @@ protected:
             if (!boot->isVisible()) return;
             opened = true;
             if (inDialog) inDialog(*boot);
-            QTest::mouseClick(boot->Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(boot->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")), Qt::LeftButton);
         });
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Btn_CreateBin")), Qt::LeftButton);
         QCoreApplication::processEvents();  // lets the timer run when no dialog opened
@@ -94,12 +94,18 @@ TEST_F(UpdatePathTest, FromConfigurationToTheUpdater) {
         EXPECT_EQ(QFileInfo(bank(1)).size(), 2048);
         EXPECT_EQ(QFileInfo(bank(2)).size(), 73728);
         EXPECT_EQ(boot.addressText(), QStringLiteral("127.0.0.1"));
-        EXPECT_EQ(boot.focusWidget(), boot.E_IP[0]);
-        boot.CB_Update_Options->setCurrentIndex(0);
-        QTest::mouseClick(boot.Btn_Update, Qt::LeftButton);
+        EXPECT_EQ(boot.focusWidget(), boot.findChild<QLineEdit*>(QStringLiteral("E_IP1")));
+        boot.findChild<QComboBox*>(QStringLiteral("CB_Update_Options"))->setCurrentIndex(0);
+        QTest::mouseClick(boot.findChild<QPushButton*>(QStringLiteral("Btn_Update")), Qt::LeftButton);
     });
     ASSERT_TRUE(opened);
-    EXPECT_TRUE(messages.entries.empty()) << messages.last().toStdString();
+    // No firmware image in MASTER: asked first (Yes), then told how the updater ended.
+    const QString firmware = QDir::toNativeSeparators(home().filePath(QStringLiteral("MASTER/Sim58R27.sim")));
+    ASSERT_EQ(messages.entries.size(), 2u) << messages.last().toStdString();
+    EXPECT_EQ(messages.entries[0].kind, QStringLiteral("question"));
+    EXPECT_EQ(messages.entries[0].text, texts[6207].arg(firmware));
+    EXPECT_EQ(messages.entries[1].kind, QStringLiteral("information"));
+    EXPECT_EQ(messages.entries[1].text, texts[6209].arg(0));
     const QByteArray job = test::readAll(home().filePath(QStringLiteral("Ethernet_Update.xml")));
     ASSERT_FALSE(job.isEmpty());
     EXPECT_EQ(test::readAll(record), job) << "the stand-in updater ran and found the job";

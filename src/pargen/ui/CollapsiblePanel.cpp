@@ -93,6 +93,8 @@ void PanelGroup::scrollLines(int lines) {
     for (int i = 0; i < std::abs(lines); ++i) verticalScrollBar()->triggerAction(action);
 }
 
+void PanelGroup::scrollToTop() { verticalScrollBar()->setValue(0); }
+
 bool PanelGroup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == container_ && event->type() == QEvent::Resize) stackPanels();
     return QScrollArea::eventFilter(watched, event);

@@ -62,6 +62,7 @@ public:
     void stackPanels();
     // Scrolls by whole lines: up for a positive count, down for a negative one.
     void scrollLines(int lines);
+    void scrollToTop();
 
     [[nodiscard]] QWidget* container() const { return container_; }
 

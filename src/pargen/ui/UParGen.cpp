@@ -609,12 +609,39 @@ void TFParGen::FormShow() {
     setValues(editorValues(load));
     Move_GroupBoxs();
     Set_Max_Payload_Size();
+    // What OK would save now; a change is a difference from it.
+    loaded_ = values();
+    CPG->scrollToTop();
 }
 
 bool TFParGen::Controllo_Dati() {
-    const CheckResult result = quorvel::Controllo_Dati(values(), texts_);
-    if (!result.passed) messages_.error(result.message);
-    return result.passed;
+    const ParGenCheck check = checkParGen(values(), texts_);
+    if (!check.result.passed) {
+        messages_.error(check.result.message);
+        showField(check.field);
+    }
+    return check.result.passed;
+}
+
+void TFParGen::showField(QString ParGenRecord::*member) {
+    const auto bound =
+        std::find_if(fieldBindings_.begin(), fieldBindings_.end(),
+                     [member](const FieldBinding& binding) { return binding.member == member; });
+    if (bound == fieldBindings_.end()) return;
+    QWidget* const control = bound->control;
+    for (CollapsiblePanel* panel : CPG->panelOrder()) {
+        if (panel->isAncestorOf(control)) panel->setCollapsed(false);
+    }
+    CPG->ensureWidgetVisible(control);
+    // An address octet that DHCP has disabled is still checked; it is shown but cannot take
+    // the focus.
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+}
+
+void TFParGen::reject() {
+    if (isVisible() && values() != loaded_ && !messages_.question(texts_[6202])) return;
+    QDialog::reject();
 }
 
 void TFParGen::Btn_OKClick() {
@@ -674,6 +701,9 @@ bool TFParGen::FormMouseWheel(QWheelEvent* event) {
 }
 
 void TFParGen::FormResize() {
+    // Springs back when a window manager widened or narrowed the window against its fixed
+    // width; if it refuses, the controls are laid out for the width it has.
+    if (width() != kClientWidth) resize(kClientWidth, height());
     CPG->setGeometry(0, kTitleBandHeight, width(),
                      std::max(height() - kTitleBandHeight - kButtonStripHeight, 0));
     const int buttonTop =

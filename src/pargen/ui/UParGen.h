@@ -1,6 +1,7 @@
 // The "Set Communication" window: edits the general parameters of the active configuration in
 // three collapsible panels (Ethernet connection, LoRaWAN, SNMP manager). Each opening loads
-// ParGen.xml afresh; OK checks the values and saves them; Cancel discards.
+// ParGen.xml afresh; OK checks the values and saves them; Cancel, Escape and the close box
+// discard them, after asking when something was changed.
 #pragma once
 
 #include <QDialog>
@@ -58,7 +59,8 @@ public:
     void Set_Max_Payload_Size();
     [[nodiscard]] int Find_Max_PayLoad() const;
 
-    // Runs the checks; shows the first failing rule's message. True when every rule holds.
+    // Runs the checks; shows the first failing rule's message and then takes the user to the
+    // field of that rule. True when every rule holds.
     [[nodiscard]] bool Controllo_Dati();
 
     // Reactions to a change of an edit or list, and to a click of a check box.
@@ -71,12 +73,17 @@ public:
     bool OnKeyPress(QKeyEvent* event);
     // The wheel over the panel group scrolls the group instead of the control under the mouse.
     bool FormMouseWheel(QWheelEvent* event);
+    // Keeps the client width at kClientWidth (a window manager may ignore the fixed width) and
+    // lays the group and the buttons out for the height the user chose.
     void FormResize();
 
     // The values the controls hold, as a record (choices: the selected text, empty for none).
     [[nodiscard]] ParGenRecord values() const;
     // Puts a record into the controls without running the change reactions.
     void setValues(const ParGenRecord& record);
+
+    // Cancel, Escape and the close box: after a change the user is asked whether to discard it.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -111,6 +118,9 @@ private:
     void applyTabOrder();
     void connectReactions();
     void runReactions(QWidget* source);
+    // Unfolds the panel of the control that edits `member`, scrolls it into view, focuses it and
+    // selects its text.
+    void showField(QString ParGenRecord::*member);
 
     const Program& program_;
     const StringTable& texts_;
@@ -118,6 +128,7 @@ private:
     bool updating_ = false;
     int wheelRemainder_ = 0;
     UnreadableOriginal unreadable_;  // ParGen.xml when it could not be read
+    ParGenRecord loaded_;            // what the controls held when the window opened
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

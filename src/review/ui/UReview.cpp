@@ -13,15 +13,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/TitleBand.h"
 #include "review/ReviewTexts.h"
 #include "review/ui/DataArrayView.h"
+#include "ui/TitleBand.h"
+#include "ui/Widgets.h"
 
 namespace quorvel {
 
 namespace {
 
-constexpr int kTitleHeight = 69;
 constexpr QSize kInitialSize(1240, 880);
 constexpr int kDailyValueRole = Qt::UserRole;  // airtime a day in seconds, for the bar
 constexpr int kFindingRole = Qt::UserRole;     // index of the finding an item shows
@@ -120,11 +120,11 @@ TFReview::TFReview(const Program& program, const StringTable& texts, Messages& m
     resize(kInitialSize);
     setSizeGripEnabled(true);
 
-    const TitleBand title = makeTitleBand(this, kInitialSize.width(), kTitleHeight);
+    const TitleBand title = makeTitleBand(this, kInitialSize.width(), kTitleBandHeight);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
     QWidget* band = L_SW_Code->parentWidget();
-    band->setFixedHeight(kTitleHeight);
+    band->setFixedHeight(kTitleBandHeight);
 
     DataArray = new review::DataArrayView(texts_, this);
     DataArray->setObjectName(QStringLiteral("DataArray"));
@@ -159,21 +159,17 @@ TFReview::TFReview(const Program& program, const StringTable& texts, Messages& m
     ACG_Airtime->verticalHeader()->setDefaultSectionSize(ACG_Airtime->fontMetrics().height() + 8);
     ACG_Airtime->setItemDelegateForColumn(kDailyColumn, new DailyBarDelegate(ACG_Airtime));
 
-    L_Limits = new QLabel(this);
-    L_Limits->setObjectName(QStringLiteral("L_Limits"));
+    L_Limits = makeLabel(this, "L_Limits", QPoint());
     L_Limits->setTextFormat(Qt::RichText);
 
-    Btn_Refresh = new QPushButton(this);
-    Btn_Refresh->setObjectName(QStringLiteral("Btn_Refresh"));
+    // The button row's layout places the buttons; they keep at least the shared dialog size.
+    Btn_Refresh = makeButton(this, "Btn_Refresh", QRect(QPoint(), kDialogButtonSize));
     Btn_Refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    Btn_Refresh->setAutoDefault(false);
     connect(Btn_Refresh, &QPushButton::clicked, this, &TFReview::Btn_RefreshClick);
-    Btn_Close = new QPushButton(this);
-    Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+    Btn_Close = makeButton(this, "Btn_Close", QRect(QPoint(), kDialogButtonSize));
     Btn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    Btn_Close->setAutoDefault(false);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::reject);
-    for (QPushButton* b : {Btn_Refresh, Btn_Close}) b->setMinimumSize(110, 28);
+    for (QPushButton* b : {Btn_Refresh, Btn_Close}) b->setMinimumSize(kDialogButtonSize);
 
     GB_DataArray = group(this, "GB_DataArray", DataArray);
     GB_Findings = group(this, "GB_Findings", LV_Findings);

@@ -7,9 +7,9 @@
 #include <QDialog>
 #include <functional>
 
-#include "shell/Program.h"
 #include "base/Platform.h"
 #include "review/ReviewFindings.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
 
 class QLabel;
@@ -40,18 +40,6 @@ public:
 
     [[nodiscard]] const review::Review& currentReview() const { return review_; }
 
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
-    QGroupBox* GB_DataArray = nullptr;
-    QGroupBox* GB_Findings = nullptr;
-    QGroupBox* GB_Airtime = nullptr;
-    review::DataArrayView* DataArray = nullptr;
-    QTableWidget* LV_Findings = nullptr;
-    QTableWidget* ACG_Airtime = nullptr;
-    QLabel* L_Limits = nullptr;
-    QPushButton* Btn_Refresh = nullptr;
-    QPushButton* Btn_Close = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -64,6 +52,18 @@ private:
     const StringTable& texts_;
     Messages& messages_;
     review::Review review_;
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QGroupBox* GB_DataArray = nullptr;
+    QGroupBox* GB_Findings = nullptr;
+    QGroupBox* GB_Airtime = nullptr;
+    review::DataArrayView* DataArray = nullptr;
+    QTableWidget* LV_Findings = nullptr;
+    QTableWidget* ACG_Airtime = nullptr;
+    QLabel* L_Limits = nullptr;
+    QPushButton* Btn_Refresh = nullptr;
+    QPushButton* Btn_Close = nullptr;
 };
 
 }  // namespace quorvel

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/Identity.h"
 #include "base/Conversions.h"
+#include "shell/Identity.h"
 #include "ui/TitleBand.h"
+#include "ui/Widgets.h"
+#include "update/UpdaterReport.h"
 #include "update/ui/UpdaterProgress.h"
 
 namespace quorvel {
@@ -19,7 +21,6 @@ namespace quorvel {
 namespace {
 
 // Heights of the four areas, stacked from the top; the client height is their sum.
-constexpr int kTitleHeight = 69;
 constexpr int kAddressHeight = 66;
 constexpr int kOptionsHeight = 84;
 constexpr int kButtonBarHeight = 52;
@@ -29,77 +30,59 @@ constexpr int kFieldWidth = 52;
 constexpr int kFieldPitch = 68;  // a field and the "." label after it
 
 constexpr const char* kFieldNames[4] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+constexpr const char* kDotNames[3] = {"L_IP_Dot1", "L_IP_Dot2", "L_IP_Dot3"};
 constexpr int kFieldHints[4] = {1021, 1022, 1023, 1024};
 constexpr int kUpdateOptionTexts[] = {1015, 1016, 1017};
 
-QWidget* makeArea(QWidget* parent, const char* name) {
-    auto* area = new QWidget(parent);
-    area->setObjectName(QString::fromLatin1(name));
-    return area;
-}
+// An area is placed by layOutAreas.
+QWidget* makeArea(QWidget* parent, const char* name) { return makeChild<QWidget>(parent, name, QRect()); }
 
 }  // namespace
 
-TFBoot::TFBoot(Program& program, const StringTable& texts, Platform& platform, QWidget* parent)
+TFBoot::TFBoot(Program& program, const StringTable& texts, Platform& platform, QWidget* parent,
+               BootOptions options)
     : QDialog(parent),
-      pingTiming(realPingTiming([] { QCoreApplication::processEvents(); })),
       program_(program),
       texts_(texts),
-      platform_(platform) {
+      platform_(platform),
+      options_(std::move(options)),
+      pingTiming_(options_.pingTiming.value_or(realPingTiming([] { QCoreApplication::processEvents(); }))) {
     setObjectName(QStringLiteral("TFBoot"));
-    startUpdater = [this](const QString& updater) {
-        (void)runUpdater(platform_.launcher, texts_, this, updater, updaterLimit);
-    };
 
     titleArea_ = makeArea(this, "P_Title");
-    const TitleBand title = makeTitleBand(titleArea_, kClientWidth, kTitleHeight);
+    const TitleBand title = makeTitleBand(titleArea_, kClientWidth, kTitleBandHeight);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
 
     addressArea_ = makeArea(this, "P_Address");
-    L_IP_Address = new QLabel(addressArea_);
-    L_IP_Address->setObjectName(QStringLiteral("L_IP_Address"));
-    L_IP_Address->setGeometry(16, 12, kClientWidth - 32, 16);
+    L_IP_Address = makeChild<QLabel>(addressArea_, "L_IP_Address", QRect(16, 12, kClientWidth - 32, 16));
     for (int i = 0; i < 4; ++i) {
-        auto* field = new QLineEdit(addressArea_);
-        field->setObjectName(QString::fromLatin1(kFieldNames[i]));
-        field->setGeometry(kFieldLeft + i * kFieldPitch, 34, kFieldWidth, 22);
+        auto* field = makeChild<QLineEdit>(addressArea_, kFieldNames[i],
+                                           QRect(kFieldLeft + i * kFieldPitch, 34, kFieldWidth, 22));
         field->setAlignment(Qt::AlignCenter);
         field->installEventFilter(this);
         E_IP[i] = field;
         if (i == 3) break;
-        auto* dot = new QLabel(QStringLiteral("."), addressArea_);
+        auto* dot = makeLabel(addressArea_, kDotNames[i], {}, QStringLiteral("."), true);
         dot->setAlignment(Qt::AlignCenter);
         dot->setGeometry(kFieldLeft + i * kFieldPitch + kFieldWidth, 34, kFieldPitch - kFieldWidth, 22);
-        QFont bold = dot->font();
-        bold.setBold(true);
-        dot->setFont(bold);
     }
 
     optionsArea_ = makeArea(this, "P_Options");
-    L_Update_Options = new QLabel(optionsArea_);
-    L_Update_Options->setObjectName(QStringLiteral("L_Update_Options"));
-    L_Update_Options->setGeometry(16, 6, kClientWidth - 32, 16);
-    CB_Update_Options = new QComboBox(optionsArea_);
-    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
-    CB_Update_Options->setGeometry(16, 26, 260, 24);
-    CB_Update_Option_Read_Back = new QCheckBox(optionsArea_);
-    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
-    CB_Update_Option_Read_Back->setGeometry(16, 58, kClientWidth - 32, 20);
+    L_Update_Options =
+        makeChild<QLabel>(optionsArea_, "L_Update_Options", QRect(16, 6, kClientWidth - 32, 16));
+    CB_Update_Options = makeChild<QComboBox>(optionsArea_, "CB_Update_Options", QRect(16, 26, 260, 24));
+    CB_Update_Option_Read_Back = makeChild<QCheckBox>(optionsArea_, "CB_Update_Option_Read_Back",
+                                                      QRect(16, 58, kClientWidth - 32, 20));
     CB_Update_Option_Read_Back->setChecked(true);
 
     buttonBar_ = makeArea(this, "P_Buttons");
     auto* rule = new QFrame(buttonBar_);
     rule->setGeometry(10, 0, kClientWidth - 20, 1);
     rule->setStyleSheet(QStringLiteral("background: silver;"));
-    Btn_Update = new QPushButton(buttonBar_);
-    Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
-    Btn_Update->setGeometry(kClientWidth - 16 - 190, 12, 190, 30);
-    Btn_Update->setAutoDefault(false);
-    Btn_Cancel = new QPushButton(buttonBar_);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setGeometry(Btn_Update->x() - 8 - 120, 12, 120, 30);
-    Btn_Cancel->setAutoDefault(false);
+    // Execute's caption is longer than the shared button size allows.
+    Btn_Update = makeButton(buttonBar_, "Btn_Update", QRect(kClientWidth - 16 - 190, 12, 190, 30));
+    Btn_Cancel = makeButton(buttonBar_, "Btn_Cancel", QRect(kClientWidth - 16 - 190 - 8 - 120, 12, 120, 30));
 
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -134,7 +117,7 @@ void TFBoot::Set_Lang() {
 
 void TFBoot::layOutAreas() {
     // The Ethernet areas one below the other under the title, the button bar at the bottom.
-    const std::pair<QWidget*, int> areas[] = {{titleArea_, kTitleHeight},
+    const std::pair<QWidget*, int> areas[] = {{titleArea_, kTitleBandHeight},
                                               {addressArea_, kAddressHeight},
                                               {optionsArea_, kOptionsHeight},
                                               {buttonBar_, kButtonBarHeight}};
@@ -200,7 +183,7 @@ QString TFBoot::addressText() const {
 }
 
 bool TFBoot::Send_Ping() {
-    lastAttempt = quorvel::Send_Ping(platform_.echo, addressText(), pingTiming);
+    lastAttempt = quorvel::Send_Ping(platform_.echo, addressText(), pingTiming_);
     ping_res = lastAttempt.ping_res;
     return lastAttempt.reachable;
 }
@@ -214,6 +197,12 @@ std::optional<QString> TFBoot::Compile_XML_Parameter_New_Boot() {
 void TFBoot::Btn_UpdateClick() {
     // The attempt lets window events through; a second press meanwhile must not start another.
     if (pinging_) return;
+    // A firmware image that is not there would only make the updater fail later: ask first.
+    if (const std::optional<QString> question =
+            missingFirmwareQuestion(program_, CB_Update_Options->currentIndex(), texts_);
+        question && !platform_.messages.question(*question)) {
+        return;
+    }
     pinging_ = true;
     Btn_Update->setEnabled(false);
     const bool wasShown = isVisible();
@@ -239,7 +228,25 @@ void TFBoot::Btn_UpdateClick() {
         platform_.messages.error(*failure);
         return;
     }
-    if (startUpdater) startUpdater(updaterPath(program_));
+    startUpdater(updaterPath(program_));
+}
+
+void TFBoot::startUpdater(const QString& updater) {
+    Launcher& launcher = options_.launcher ? *options_.launcher : platform_.launcher;
+    const Launcher::Outcome outcome = runUpdater(launcher, texts_, this, updater, options_.updaterLimit);
+    const UpdaterReport report =
+        updaterReport(texts_, updater, outcome, launcher.lastEnding(), options_.updaterLimit);
+    switch (report.kind) {
+        case UpdaterReport::Kind::Information:
+            platform_.messages.information(report.text);
+            break;
+        case UpdaterReport::Kind::Warning:
+            platform_.messages.warning(report.text);
+            break;
+        case UpdaterReport::Kind::Error:
+            platform_.messages.error(report.text);
+            break;
+    }
 }
 
 }  // namespace quorvel

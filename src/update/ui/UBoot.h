@@ -5,11 +5,11 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
+#include <optional>
 #include <pugixml.hpp>
 
-#include "shell/Program.h"
 #include "base/Platform.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
 #include "update/Reachability.h"
 #include "update/UpdateJob.h"
@@ -22,15 +22,26 @@ class QPushButton;
 
 namespace quorvel {
 
+// What the dialog is given besides the program state: the timing of the reachability attempt,
+// how long it waits for the updater and the launcher that starts it.
+struct BootOptions {
+    std::optional<PingTiming> pingTiming;  // none: the steady clock, pausing with window events
+    std::chrono::milliseconds updaterLimit = kUpdaterLimit;
+    Launcher* launcher = nullptr;  // none: the platform's launcher
+};
+
 class TFBoot final : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 449;
 
-    TFBoot(Program& program, const StringTable& texts, Platform& platform, QWidget* parent = nullptr);
+    TFBoot(Program& program, const StringTable& texts, Platform& platform, QWidget* parent = nullptr,
+           BootOptions options = {});
 
     void Set_Lang();
     void FormShow();
+    // Asks first when the firmware to send is missing; pings the device; when it answers,
+    // remembers the choices, writes the job, starts the updater and says how it ended.
     void Btn_UpdateClick();
     // True when the device answered the last request of the attempt; ping_res holds its outcome.
     [[nodiscard]] bool Send_Ping();
@@ -47,17 +58,6 @@ public:
     PingAttempt lastAttempt;  // the last run of Send_Ping
     pugi::xml_document XML1;  // the last job written
 
-    // Starts the updater after the job is written; the main window puts its Start_Program here.
-    std::function<void(const QString& program)> startUpdater;
-    std::chrono::milliseconds updaterLimit = kUpdaterLimit;  // used by the default startUpdater
-    PingTiming pingTiming;                                   // real clock and pause, processing window events
-
-    std::array<QLineEdit*, 4> E_IP{};  // E_IP1 .. E_IP4
-    QComboBox* CB_Update_Options = nullptr;
-    QCheckBox* CB_Update_Option_Read_Back = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_Update = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,12 +67,21 @@ private:
     void layOutAreas();
     // The "." key moves to the next address field and never reaches a field.
     bool addressKey(int field, const QString& typed);
+    // Starts the updater with the note shown, then tells the user how its run ended.
+    void startUpdater(const QString& updater);
 
     Program& program_;
     const StringTable& texts_;
     Platform& platform_;
+    BootOptions options_;
+    PingTiming pingTiming_;
     bool pinging_ = false;
 
+    std::array<QLineEdit*, 4> E_IP{};  // E_IP1 .. E_IP4
+    QComboBox* CB_Update_Options = nullptr;
+    QCheckBox* CB_Update_Option_Read_Back = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_Update = nullptr;
     QWidget* titleArea_ = nullptr;
     QWidget* addressArea_ = nullptr;
     QWidget* optionsArea_ = nullptr;
