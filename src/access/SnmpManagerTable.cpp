@@ -14,13 +14,6 @@ using namespace snmp_manager;
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
 
-QStringList numberItems(int count) {
-    QStringList items;
-    items.reserve(count);
-    for (int i = 0; i < count; ++i) items << QString::number(i);
-    return items;
-}
-
 // A range test of one cell of an enabled row; `onTimerOnly` tests only rows with OnTimer "Y".
 struct RangeTest {
     int column;
@@ -124,7 +117,7 @@ const std::vector<GridColumn>& snmpManagerColumns() {
         {6117, 6131, Check, 50, "On_Command", kNo, {}},
         {6118, 6132, Check, 65, "On_Timer", kNo, {}},
         {6119, 6133, Text, 65, "Time", {}, {}},
-        {6120, 6134, PickList, 75, "Position", {}, {}},
+        {6120, 6134, Number, 75, "Position", {}, {}, nullptr, kPositionCount - 1},
         {6121, 6135, Text, 75, "Number_Bytes", {}, {}},
         {6154,
          6155,
@@ -135,19 +128,14 @@ const std::vector<GridColumn>& snmpManagerColumns() {
          {"None", "Float", "Float * 10", "Float * 100"}},
         {6160, 6161, Check, 50, "Cancel", kNo, {}},
         {6162, 6168, Text, 70, "User", {}, {}},
-        {6163, 6169, Text, 70, "Auth_Pass", {}, {}},
-        {6164, 6170, Text, 70, "Priv_Pass", {}, {}},
+        {6163, 6169, Text, 70, "Auth_Pass", {}, {}, nullptr, 0, true},
+        {6164, 6170, Text, 70, "Priv_Pass", {}, {}, nullptr, 0, true},
         {6165, 6171, PickList, 100, "Security_Level", {}, {"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"}},
         {6166, 6172, PickList, 75, "Auth_Mode", {}, {"MD5", "SHA"}},
         {6167, 6173, PickList, 75, "Priv_Mode", {}, {"DES", "AES"}},
         {6122, 6136, Text, 80, "Mnemonic", {}, {}},
     };
     return columns;
-}
-
-const QStringList& snmpPositionItems() {
-    static const QStringList items = numberItems(kPositionCount);
-    return items;
 }
 
 GridTable makeSnmpManagerTable() { return GridTable(snmpManagerColumns(), kDataRows, 1, kKeyColumn); }

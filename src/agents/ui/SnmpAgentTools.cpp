@@ -74,6 +74,12 @@ void SnmpAgentTools::reset() {
     showPanel(false);
 }
 
+void SnmpAgentTools::setGridArea(const QRect& area) {
+    gridGeometry_ = area;
+    panel->setGeometry(area.right() - kPanelWidth + 1, area.top(), kPanelWidth, area.height());
+    showPanel(!panel->isHidden());
+}
+
 void SnmpAgentTools::showPanel(bool shown) {
     panel->setVisible(shown);
     QRect area = gridGeometry_;
