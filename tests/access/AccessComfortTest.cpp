@@ -105,6 +105,7 @@ TEST_F(AccessComfort, WindowsGrowAndRememberTheirSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window->objectName().toStdString());
         EXPECT_TRUE(c.window->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(c.window->windowType(), Qt::Window);  // managers offer maximising to windows
         EXPECT_EQ(c.window->minimumSize(), c.own);
         open(*c.window);
         EXPECT_EQ(c.window->size(), c.own);

@@ -49,8 +49,10 @@ AccessTableDialog::AccessTableDialog(Program& program, const StringTable& texts,
       options_(std::move(options)),
       windowTexts_(windowTexts),
       rememberedSize_(rememberedSize) {
-    // Its own size is the smallest; larger, or maximised, the grids grow with it.
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    // Its own size is the smallest; larger, or maximised, the grids grow with it. A window of
+    // the normal kind, as window managers offer maximising to those rather than to dialogs.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(clientSize);
     resize(clientSize);
     const TitleBand title = makeTitleBand(this, clientSize.width(), kTitleBandHeight);
