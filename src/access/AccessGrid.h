@@ -25,6 +25,7 @@ enum class CellKind {
     PickList,      // drop-down: only the listed items
     EditableList,  // drop-down with suggestions, free text allowed
     Check,         // "Y" when checked, "N" when not
+    Number,        // a whole number from 0 to the column's maximum typed in, or nothing
 };
 
 struct GridColumn {
@@ -36,6 +37,8 @@ struct GridColumn {
     QString missingDefault;           // cell text when a file row lacks the attribute
     QStringList items;                // list items of the drop-down kinds
     const char* fitText = nullptr;    // a typical full cell text the column is made wide enough for
+    int maximum = 0;                  // the largest number of a Number column
+    bool secret = false;              // shown masked outside its editor (passwords)
 };
 
 class GridTable final {
@@ -66,6 +69,8 @@ public:
     // The first row whose key cell is empty after trimming (R when there is none): the table's
     // entries are rows 1 up to, not including, this row.
     [[nodiscard]] int tableEnd() const;
+    // Both tables hold the same texts in every cell (the columns are not compared).
+    [[nodiscard]] bool sameCells(const GridTable& other) const { return cells_ == other.cells_; }
     // A row holds something in a cell that is not a check box (blanks do not count).
     [[nodiscard]] bool rowInUse(int row) const;
 

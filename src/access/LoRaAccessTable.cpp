@@ -35,10 +35,11 @@ constexpr RangeTest kDownlinkTests[] = {
     {lora_access::kDownlinkPortColumn, 1, 223, 1255, When::PortShown},
 };
 
-// Runs the tests on the enabled entries of one grid; the first failure is the message.
+// Runs the tests on the enabled entries of one grid (`grid` 0 uplink, 1 downlink); the first
+// failure is the message, at the cell it tested.
 template <size_t N>
-CheckResult checkGrid(const GridTable& table, const RangeTest (&tests)[N], int limit, bool portShown,
-                      const StringTable& texts) {
+CheckResult checkGrid(const GridTable& table, int grid, const RangeTest (&tests)[N], int limit,
+                      bool portShown, const StringTable& texts) {
     const int end = table.tableEnd();
     for (int r = 1; r < end; ++r) {
         if (trimText(table.cell(r, 1)) != kYes) continue;
@@ -51,7 +52,7 @@ CheckResult checkGrid(const GridTable& table, const RangeTest (&tests)[N], int l
             if (value >= test.minimum && value <= maximum) continue;
             QString message = texts[1243] + QString::number(r) + texts[test.text];
             if (test.maximum == kPayloadLimit) message += QString::number(limit);
-            return CheckResult::failed(message);
+            return CheckResult::failedAt(message, {grid, r, test.column});
         }
     }
     return CheckResult::ok();
@@ -145,9 +146,9 @@ std::optional<QString> saveLoRaAccess(const QString& path, const GridTable& upli
 CheckResult checkLoRaAccess(const GridTable& uplink, const GridTable& downlink, int maxPayloadSize,
                             bool portShown, const StringTable& texts) {
     const int limit = maxPayloadSize - 2;
-    CheckResult result = checkGrid(uplink, kUplinkTests, limit, portShown, texts);
+    CheckResult result = checkGrid(uplink, 0, kUplinkTests, limit, portShown, texts);
     if (!result.passed) return result;
-    return checkGrid(downlink, kDownlinkTests, limit, portShown, texts);
+    return checkGrid(downlink, 1, kDownlinkTests, limit, portShown, texts);
 }
 
 CheckResult checkLoRaAccessFiles(const QString& parGenPath, const QString& accessPath,

@@ -14,13 +14,6 @@ using namespace snmp_manager;
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
 
-QStringList numberItems(int count) {
-    QStringList items;
-    items.reserve(count);
-    for (int i = 0; i < count; ++i) items << QString::number(i);
-    return items;
-}
-
 // A range test of one cell of an enabled row; `onTimerOnly` tests only rows with OnTimer "Y".
 struct RangeTest {
     int column;
@@ -37,37 +30,42 @@ constexpr RangeTest kRangeTests[] = {
 // Bytes a non-empty pool text takes: its characters and the terminating zero.
 int poolBytes(const QString& text) { return text.isEmpty() ? 0 : static_cast<int>(text.size()) + 1; }
 
+// The first failing test of a row: its text number (0 when the row passes) and the cell tested.
+struct RowFailure {
+    int text = 0;
+    int column = 0;
+};
+
 // Tests one enabled row in the fixed order and adds what it needs to the string pool.
-// Returns the failing test's text number, 0 when the row passes.
-int checkRow(const GridTable& table, int r, qint64& pool) {
-    if (!Split_IP_Address(table.cell(r, IP_Address)).valid) return 6138;
+RowFailure checkRow(const GridTable& table, int r, qint64& pool) {
+    if (!Split_IP_Address(table.cell(r, IP_Address)).valid) return {6138, IP_Address};
     const QString& oid = table.cell(r, OID);
     // An empty OID is a valid dotted text for the helper, but the device cannot ask for it.
-    if (oid.isEmpty()) return 6190;
-    if (const int code = Check_OID_Text(oid); code != 0) return 6138 + code;
+    if (oid.isEmpty()) return {6190, OID};
+    if (const int code = Check_OID_Text(oid); code != 0) return {6138 + code, OID};
     pool += poolBytes(oid);
     for (const RangeTest& test : kRangeTests) {
         if (test.onTimerOnly && trimText(table.cell(r, On_Timer)) != kYes) continue;
         const int value = intTextOr(table.cell(r, test.column), -1);
-        if (value < test.minimum || value > test.maximum) return test.text;
+        if (value < test.minimum || value > test.maximum) return {test.text, test.column};
     }
-    if (trimText(table.cell(r, ConvertFrom)).isEmpty()) return 6156;
+    if (trimText(table.cell(r, ConvertFrom)).isEmpty()) return {6156, ConvertFrom};
     if (intTextOr(table.cell(r, Version), -1) != 3) {
         pool += poolBytes(table.cell(r, Community_String));
-        return 0;
+        return {};
     }
     pool += poolBytes(table.cell(r, User));
     // An empty level (-1) counts as authentication and privacy.
     const int level = SNMP_Security_Level_Code(table.cell(r, Security_Level));
     if (level & 1) {
         pool += poolBytes(table.cell(r, Auth_Pass));
-        if (trimText(table.cell(r, Auth_Mode)).isEmpty()) return 6184;
+        if (trimText(table.cell(r, Auth_Mode)).isEmpty()) return {6184, Auth_Mode};
     }
     if (level & 2) {
         pool += poolBytes(table.cell(r, Priv_Pass));
-        if (trimText(table.cell(r, Priv_Mode)).isEmpty()) return 6185;
+        if (trimText(table.cell(r, Priv_Mode)).isEmpty()) return {6185, Priv_Mode};
     }
-    return 0;
+    return {};
 }
 
 // The request a row makes: trimmed IP address, version and OID.
@@ -119,7 +117,7 @@ const std::vector<GridColumn>& snmpManagerColumns() {
         {6117, 6131, Check, 50, "On_Command", kNo, {}},
         {6118, 6132, Check, 65, "On_Timer", kNo, {}},
         {6119, 6133, Text, 65, "Time", {}, {}},
-        {6120, 6134, PickList, 75, "Position", {}, {}},
+        {6120, 6134, Number, 75, "Position", {}, {}, nullptr, kPositionCount - 1},
         {6121, 6135, Text, 75, "Number_Bytes", {}, {}},
         {6154,
          6155,
@@ -130,19 +128,14 @@ const std::vector<GridColumn>& snmpManagerColumns() {
          {"None", "Float", "Float * 10", "Float * 100"}},
         {6160, 6161, Check, 50, "Cancel", kNo, {}},
         {6162, 6168, Text, 70, "User", {}, {}},
-        {6163, 6169, Text, 70, "Auth_Pass", {}, {}},
-        {6164, 6170, Text, 70, "Priv_Pass", {}, {}},
+        {6163, 6169, Text, 70, "Auth_Pass", {}, {}, nullptr, 0, true},
+        {6164, 6170, Text, 70, "Priv_Pass", {}, {}, nullptr, 0, true},
         {6165, 6171, PickList, 100, "Security_Level", {}, {"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"}},
         {6166, 6172, PickList, 75, "Auth_Mode", {}, {"MD5", "SHA"}},
         {6167, 6173, PickList, 75, "Priv_Mode", {}, {"DES", "AES"}},
         {6122, 6136, Text, 80, "Mnemonic", {}, {}},
     };
     return columns;
-}
-
-const QStringList& snmpPositionItems() {
-    static const QStringList items = numberItems(kPositionCount);
-    return items;
 }
 
 GridTable makeSnmpManagerTable() { return GridTable(snmpManagerColumns(), kDataRows, 1, kKeyColumn); }
@@ -179,13 +172,16 @@ CheckResult checkSnmpManager(const GridTable& table, const StringTable& texts) {
     qint64 pool = 1;  // the string area starts with a zero byte
     for (int r = 1; r < end; ++r) {
         if (trimText(table.cell(r, Enable)) != kYes) continue;
-        if (const int text = checkRow(table, r, pool)) {
-            return CheckResult::failed(texts[6137] + QString::number(r) + texts[text]);
+        if (const RowFailure failure = checkRow(table, r, pool); failure.text != 0) {
+            return CheckResult::failedAt(texts[6137] + QString::number(r) + texts[failure.text],
+                                         {0, r, failure.column});
         }
     }
+    // A duplicate is shown at the later row: the one that repeats a request made above it.
     if (const auto pair = firstDuplicate(table, end)) {
-        return CheckResult::failed(texts[6186] + QString::number(pair->first) + texts[6187] +
-                                   QString::number(pair->second) + texts[6188]);
+        return CheckResult::failedAt(texts[6186] + QString::number(pair->first) + texts[6187] +
+                                         QString::number(pair->second) + texts[6188],
+                                     {0, pair->second, IP_Address});
     }
     if (pool > kStringPoolLimit) return CheckResult::failed(texts[6189]);
     return CheckResult::ok();

@@ -44,8 +44,6 @@ enum Column {
 }  // namespace snmp_manager
 
 [[nodiscard]] const std::vector<GridColumn>& snmpManagerColumns();
-// The items of the Position list: "0" to "1439".
-[[nodiscard]] const QStringList& snmpPositionItems();
 // An empty table of 512 rows, column N counting from 1.
 [[nodiscard]] GridTable makeSnmpManagerTable();
 

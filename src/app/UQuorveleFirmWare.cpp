@@ -115,8 +115,8 @@ void TFQuorveleFirmWare::createWindows() {
             case review::Table::Uplink:
             case review::Table::Downlink:
                 FLoRa_Set_Access->selectRowOnShow(table == review::Table::Uplink
-                                                      ? FLoRa_Set_Access->ACG_LoRa_Uplink
-                                                      : FLoRa_Set_Access->ACG_LoRa_Downlink,
+                                                      ? TFLoRa_Set_Access::Grid::Uplink
+                                                      : TFLoRa_Set_Access::Grid::Downlink,
                                                   gridRow);
                 FLoRa_Set_Access->exec();
                 break;

@@ -2,6 +2,7 @@
 // paths, the remembered device address, the language and the option flags.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <array>
 
@@ -63,6 +64,9 @@ struct Program {
     int updateOption = 0;  // 0 firmware and configuration, 1 firmware, 2 configuration
     bool readBack = true;
     bool versionCheckRunning = false;  // a version query waits for the server (one at a time)
+    // The client sizes the user left the access-table windows at; empty: the window's own size.
+    QSize loRaAccessSize;
+    QSize snmpManagerAccessSize;
 
     [[nodiscard]] bool hasConfiguration() const { return !configurationFolder.isEmpty(); }
     [[nodiscard]] const QString& file(ProjectFile f) const { return projectFiles[static_cast<int>(f)]; }

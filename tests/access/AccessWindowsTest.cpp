@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "access/AccessTestSupport.h"
+#include "access/AccessWindowSupport.h"
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
 #include "access/ui/ULoRa_Set_Access.h"
@@ -24,6 +25,9 @@
 #include "support/Fakes.h"
 
 using namespace quorvel;
+using quorvel::test::button;
+using quorvel::test::grid;
+using quorvel::test::tabs;
 using namespace quorvel::snmp_manager;
 using quorvel::test::readFile;
 using quorvel::test::writeFile;
@@ -106,8 +110,8 @@ TEST_F(AccessWindows, LayoutAndTextsFollowTheStringTable) {
         }
         EXPECT_EQ(e.window->findChild<QPushButton*>("Btn_OK")->toolTip(), e.firstHint);
     }
-    EXPECT_EQ(lora.ACG_LoRa_Uplink->model()->headerData(9, Qt::Horizontal).toString(), "Mnemonic");
-    EXPECT_EQ(snmp.ACG_SNMP->model()->headerData(14, Qt::Horizontal).toString(), "Conversion");
+    EXPECT_EQ(grid(lora, "ACG_LoRa_Uplink")->model()->headerData(9, Qt::Horizontal).toString(), "Mnemonic");
+    EXPECT_EQ(grid(snmp, "ACG_SNMP")->model()->headerData(14, Qt::Horizontal).toString(), "Conversion");
     EXPECT_EQ(snmp.Hint_SNMP.size(), 22);
     EXPECT_EQ(snmp.Hint_SNMP[21], "Description of the SNMP Request");
     EXPECT_EQ(lora.Hint_DownLink.size(), 5);
@@ -115,21 +119,22 @@ TEST_F(AccessWindows, LayoutAndTextsFollowTheStringTable) {
     texts.applyLanguageText(QStringLiteral("STR1214 = Aufwärts\nSTR6122 = Merktext\nSTR6100 = SNMP-Tabelle"));
     lora.Set_Lang();
     snmp.Set_Lang();
-    EXPECT_EQ(lora.PC_LoRa->tabText(0), "Aufwärts");
-    EXPECT_EQ(snmp.ACG_SNMP->model()->headerData(22, Qt::Horizontal).toString(), "Merktext");
+    EXPECT_EQ(tabs(lora)->tabText(0), "Aufwärts");
+    EXPECT_EQ(grid(snmp, "ACG_SNMP")->model()->headerData(22, Qt::Horizontal).toString(), "Merktext");
     EXPECT_EQ(snmp.windowTitle(), "SNMP-Tabelle");
 }
 
 // Columns keep their set widths unless the title or a full address would be clipped.
 TEST_F(AccessWindows, ColumnsNeverClipTitlesOrAFullAddress) {
     TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
-    const QFontMetrics cells(snmp.ACG_SNMP->font());
-    const QFontMetrics header(snmp.ACG_SNMP->horizontalHeader()->font());
-    EXPECT_GT(snmp.ACG_SNMP->columnWidth(2), cells.horizontalAdvance(QStringLiteral("255.255.255.255")));
-    EXPECT_EQ(snmp.ACG_SNMP->columnWidth(0), 40);
+    const QFontMetrics cells(grid(snmp, "ACG_SNMP")->font());
+    const QFontMetrics header(grid(snmp, "ACG_SNMP")->horizontalHeader()->font());
+    EXPECT_GT(grid(snmp, "ACG_SNMP")->columnWidth(2),
+              cells.horizontalAdvance(QStringLiteral("255.255.255.255")));
+    EXPECT_EQ(grid(snmp, "ACG_SNMP")->columnWidth(0), 40);
     texts.applyLanguageText(QStringLiteral("STR6117 = A much longer title for this column"));
     snmp.Set_Lang();
-    EXPECT_GT(snmp.ACG_SNMP->columnWidth(9),
+    EXPECT_GT(grid(snmp, "ACG_SNMP")->columnWidth(9),
               header.horizontalAdvance(QStringLiteral("A much longer title for this column")));
 }
 
@@ -157,20 +162,20 @@ TEST_F(AccessWindows, LoRaShowFollowsPortModeAndPayloadSize) {
         QFile::remove(path(ProjectFile::ParGen));
         if (c.port) writeParGen(c.payload, c.port);
         messages.clear();
-        lora.PC_LoRa->setCurrentIndex(1);
+        tabs(lora)->setCurrentIndex(1);
         lora.FormShow();
         EXPECT_EQ(messages.texts(), c.messages) << c.name;
         EXPECT_EQ(lora.MaxPayloadSize, c.payload) << c.name;
-        EXPECT_EQ(lora.PC_LoRa->currentIndex(), 0) << c.name;
-        for (GridView* grid : {lora.ACG_LoRa_Uplink, lora.ACG_LoRa_Downlink}) {
+        EXPECT_EQ(tabs(lora)->currentIndex(), 0) << c.name;
+        for (GridView* grid : {grid(lora, "ACG_LoRa_Uplink"), grid(lora, "ACG_LoRa_Downlink")}) {
             EXPECT_EQ(grid->model()->rowCount(), c.rows) << c.name;
             EXPECT_EQ(shown(grid, 1, 0), "0");
             EXPECT_EQ(shown(grid, c.rows, 0), QString::number(c.rows - 1));
             EXPECT_EQ(shown(grid, c.rows, 1), "Y");
         }
-        EXPECT_EQ(lora.ACG_LoRa_Uplink->isColumnHidden(8), c.portsHidden) << c.name;
-        EXPECT_EQ(lora.ACG_LoRa_Downlink->isColumnHidden(4), c.portsHidden) << c.name;
-        EXPECT_FALSE(lora.ACG_LoRa_Uplink->isColumnHidden(9));
+        EXPECT_EQ(grid(lora, "ACG_LoRa_Uplink")->isColumnHidden(8), c.portsHidden) << c.name;
+        EXPECT_EQ(grid(lora, "ACG_LoRa_Downlink")->isColumnHidden(4), c.portsHidden) << c.name;
+        EXPECT_FALSE(grid(lora, "ACG_LoRa_Uplink")->isColumnHidden(9));
     }
 }
 
@@ -189,7 +194,7 @@ TEST_F(AccessWindows, ShowingReportsBrokenAndOversizedFilesOnceAndWritesNothing)
                   {"Warning!! The file holds more rows than the table. Rows not loaded: 14. Saving will drop "
                    "them."}));
     EXPECT_EQ(messages.entries.front().kind, "warning");
-    EXPECT_EQ(shown(lora.ACG_LoRa_Uplink, 223, 2), "222");
+    EXPECT_EQ(shown(grid(lora, "ACG_LoRa_Uplink"), 223, 2), "222");
 
     const QByteArray broken =
         "<SNMP_Manager_Access>\n  <row IP_Address=\"10.0.0.1\">\n</SNMP_Manager_Access>";
@@ -210,7 +215,7 @@ TEST_F(AccessWindows, SnmpShowLoadsWithDefaultsAndPositionList) {
     TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
     snmp.FormShow();
     EXPECT_TRUE(messages.entries.empty());
-    GridView* grid = snmp.ACG_SNMP;
+    GridView* grid = test::grid(snmp, "ACG_SNMP");
     EXPECT_EQ(grid->model()->rowCount(), 512);
     EXPECT_EQ(shown(grid, 1, 0), "1");
     EXPECT_EQ(shown(grid, 1, Mnemonic), "Pumpe");
@@ -219,26 +224,25 @@ TEST_F(AccessWindows, SnmpShowLoadsWithDefaultsAndPositionList) {
     EXPECT_EQ(shown(grid, 3, Mnemonic), "Zähler");
     EXPECT_EQ(shown(grid, 4, Enable), "Y");
     EXPECT_EQ(shown(grid, 4, ConvertFrom), "");
-    EXPECT_EQ(snmp.table().column(Position).items.size(), 1440);
 
     // No cell has an editor until one is edited; the list of a pick-only cell has its items and
     // leaves a text that is not one of them alone.
     EXPECT_TRUE(grid->findChildren<QComboBox*>().isEmpty());
     EXPECT_TRUE(grid->findChildren<QLineEdit*>().isEmpty());
     grid->show();
-    const QModelIndex position = grid->model()->index(0, Position);
-    grid->setCurrentIndex(position);
-    grid->edit(position);
+    const QModelIndex version = grid->model()->index(0, Version);
+    grid->setCurrentIndex(version);
+    grid->edit(version);
     auto combos = grid->findChildren<QComboBox*>();
     ASSERT_EQ(combos.size(), 1);
-    EXPECT_EQ(combos[0]->count(), 1440);
+    EXPECT_EQ(combos[0]->count(), 3);
     EXPECT_FALSE(combos[0]->isEditable());
-    EXPECT_EQ(combos[0]->currentText(), "3");
-    combos[0]->setCurrentIndex(1439);
+    EXPECT_EQ(combos[0]->currentText(), "2");
+    combos[0]->setCurrentIndex(2);
     QTest::keyClick(combos[0], Qt::Key_Return);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(shown(grid, 1, Position), "1439");
+    EXPECT_EQ(shown(grid, 1, Version), "3");
 
     const QModelIndex community = grid->model()->index(1, Community_String);
     grid->setCurrentIndex(community);
@@ -258,7 +262,7 @@ TEST_F(AccessWindows, SnmpShowLoadsWithDefaultsAndPositionList) {
 TEST_F(AccessWindows, CheckBoxCellsToggleWithoutAnEditor) {
     TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
     snmp.show();
-    GridView* grid = snmp.ACG_SNMP;
+    GridView* grid = test::grid(snmp, "ACG_SNMP");
     const QRect cell = grid->visualRect(grid->model()->index(0, Enable));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(shown(grid, 1, Enable), "N");
@@ -274,20 +278,20 @@ TEST_F(AccessWindows, RowButtonsActOnTheSelectedRow) {
     ASSERT_TRUE(writeFile(path(ProjectFile::SNMP_Manager), kSnmpRows));
     TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
     snmp.FormShow();
-    GridView* grid = snmp.ACG_SNMP;
+    GridView* grid = test::grid(snmp, "ACG_SNMP");
 
     grid->selectCell(2, 5);
     messages.answers = {false};
-    QTest::mouseClick(snmp.Btn_DelRow, Qt::LeftButton);
+    QTest::mouseClick(button(snmp, "Btn_DelRow"), Qt::LeftButton);
     EXPECT_EQ(messages.last(), "Are you sure to delete the Row number 2");
     EXPECT_EQ(shown(grid, 2, Mnemonic), "Ventil");
-    QTest::mouseClick(snmp.Btn_DelRow, Qt::LeftButton);  // Yes
+    QTest::mouseClick(button(snmp, "Btn_DelRow"), Qt::LeftButton);  // Yes
     EXPECT_EQ(shown(grid, 2, Mnemonic), "Zähler");
     EXPECT_EQ(shown(grid, 2, 0), "2");
 
     // Delete on the last row only empties it, Enable included.
     grid->selectCell(512, 1);
-    QTest::mouseClick(snmp.Btn_DelRow, Qt::LeftButton);
+    QTest::mouseClick(button(snmp, "Btn_DelRow"), Qt::LeftButton);
     EXPECT_EQ(shown(grid, 512, Enable), "");
     EXPECT_EQ(shown(grid, 512, 0), "512");
 
@@ -295,7 +299,7 @@ TEST_F(AccessWindows, RowButtonsActOnTheSelectedRow) {
     GridTable& table = grid->table();
     for (int r = 1; r <= 512; ++r) table.setCell(r, Mnemonic, QStringLiteral("m%1").arg(r));
     grid->selectCell(1, 3);
-    QTest::mouseClick(snmp.Btn_InsRow, Qt::LeftButton);
+    QTest::mouseClick(button(snmp, "Btn_InsRow"), Qt::LeftButton);
     EXPECT_EQ(shown(grid, 1, Enable), "Y");
     EXPECT_EQ(shown(grid, 1, Mnemonic), "");
     EXPECT_EQ(shown(grid, 2, Mnemonic), "m1");
@@ -311,22 +315,22 @@ TEST_F(AccessWindows, CopyAndPasteThroughTheSharedBuffer) {
     const QString refusedNoCopy = "Error!!! Copy a valid row before Paste it";
     const QString refusedShape = "Error in the Copy values!!! Copy a valid row before Paste it";
 
-    GridTable& up = lora.ACG_LoRa_Uplink->table();
+    GridTable& up = grid(lora, "ACG_LoRa_Uplink")->table();
     const QStringList row{"Y", "5", "4", "N", "Y", "N", "", "9", "Pegel"};
     for (int c = 1; c <= 9; ++c) up.setCell(1, c, row[c - 1]);
-    lora.ACG_LoRa_Uplink->selectCell(1, 2);
+    grid(lora, "ACG_LoRa_Uplink")->selectCell(1, 2);
     lora.Btn_CopyRowClick();
     EXPECT_EQ(rowBuffer, row);
     EXPECT_TRUE(lora.Do_Copy_Uplink());
 
     // Paste onto a row with only check cells set: no question.
-    lora.ACG_LoRa_Uplink->selectCell(4, 3);
+    grid(lora, "ACG_LoRa_Uplink")->selectCell(4, 3);
     lora.Btn_PasteRowClick();
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_EQ(up.rowTexts(4), row);
     // Onto a row in use: asked, No keeps it.
     up.setCell(5, 9, "kept");
-    lora.ACG_LoRa_Uplink->selectCell(5, 1);
+    grid(lora, "ACG_LoRa_Uplink")->selectCell(5, 1);
     messages.answers = {false};
     lora.Btn_PasteRowClick();
     EXPECT_EQ(messages.last(), "Row Already used. Do you want to overwrite the values?");
@@ -334,7 +338,7 @@ TEST_F(AccessWindows, CopyAndPasteThroughTheSharedBuffer) {
 
     // The other tab's grid was not copied from.
     messages.clear();
-    lora.PC_LoRa->setCurrentIndex(1);
+    tabs(lora)->setCurrentIndex(1);
     lora.Btn_PasteRowClick();
     EXPECT_EQ(messages.texts(), QStringList{refusedNoCopy});
     // Copying on the downlink tab clears the uplink flag.
@@ -342,7 +346,7 @@ TEST_F(AccessWindows, CopyAndPasteThroughTheSharedBuffer) {
     EXPECT_TRUE(lora.Do_Copy_Downlink());
     EXPECT_FALSE(lora.Do_Copy_Uplink());
     messages.clear();
-    lora.PC_LoRa->setCurrentIndex(0);
+    tabs(lora)->setCurrentIndex(0);
     lora.Btn_PasteRowClick();
     EXPECT_EQ(messages.texts(), QStringList{refusedNoCopy});
 
@@ -354,7 +358,7 @@ TEST_F(AccessWindows, CopyAndPasteThroughTheSharedBuffer) {
     EXPECT_EQ(rowBuffer.size(), 22);
     lora.Btn_CopyRowClick();
     messages.clear();
-    snmp.ACG_SNMP->selectCell(3, 1);
+    grid(snmp, "ACG_SNMP")->selectCell(3, 1);
     snmp.Btn_PasteRowClick();
     EXPECT_EQ(messages.texts(), QStringList{refusedShape});
     EXPECT_EQ(snmp.table().cell(3, Mnemonic), "");
@@ -371,7 +375,7 @@ TEST_F(AccessWindows, EnterWalksThroughVisibleCellsWhenTheOptionIsOn) {
     writeParGen(230, "Fixed");
     TFLoRa_Set_Access lora(program, texts, messages, rowBuffer);
     lora.show();
-    GridView* up = lora.ACG_LoRa_Uplink;
+    GridView* up = grid(lora, "ACG_LoRa_Uplink");
     struct Case {
         bool option;
         int row, column;
@@ -425,11 +429,11 @@ TEST_F(AccessWindows, TypingRightAfterASecondClickGoesIntoTheClickedCell) {
         QString typed;
     };
     const Case cases[] = {
-        {"SNMP manager", &snmp, snmp.ACG_SNMP, -1, IP_Address,
+        {"SNMP manager", &snmp, grid(snmp, "ACG_SNMP"), -1, IP_Address,
          [](int row) { return QStringLiteral("10.0.0.%1").arg(row); }, QStringLiteral("10.0.0.9")},
-        {"LoRaWAN uplink", &lora, lora.ACG_LoRa_Uplink, 0, lora_access::kKeyColumn,
+        {"LoRaWAN uplink", &lora, grid(lora, "ACG_LoRa_Uplink"), 0, lora_access::kKeyColumn,
          [](int row) { return QString::number(row * 10); }, QStringLiteral("15")},
-        {"LoRaWAN downlink", &lora, lora.ACG_LoRa_Downlink, 1, lora_access::kKeyColumn,
+        {"LoRaWAN downlink", &lora, grid(lora, "ACG_LoRa_Downlink"), 1, lora_access::kKeyColumn,
          [](int row) { return QString::number(row * 10); }, QStringLiteral("15")},
     };
     constexpr int kRows = 8;
@@ -437,7 +441,7 @@ TEST_F(AccessWindows, TypingRightAfterASecondClickGoesIntoTheClickedCell) {
         SCOPED_TRACE(c.name);
         c.window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(c.window));
-        if (c.tab >= 0) lora.PC_LoRa->setCurrentIndex(c.tab);
+        if (c.tab >= 0) tabs(lora)->setCurrentIndex(c.tab);
         for (int row = 1; row <= kRows; ++row) c.grid->table().setCell(row, c.column, c.cell(row));
         c.grid->gridModel()->cellsChanged();
         // Click the cell, click it again, then type at once: the keys come within the time in
@@ -459,7 +463,7 @@ TEST_F(AccessWindows, HeaderHintsCountHiddenColumnsAndDoubleClickFollowsTheOptio
     writeParGen(230, "Fixed");
     TFLoRa_Set_Access lora(program, texts, messages, rowBuffer);
     lora.show();
-    GridView* up = lora.ACG_LoRa_Uplink;
+    GridView* up = grid(lora, "ACG_LoRa_Uplink");
     ASSERT_TRUE(up->isColumnHidden(8));
     EXPECT_EQ(up->GridHint(0, 9), "Insert a description of the LoRaWAN Uplink Rule");
     EXPECT_EQ(up->GridHint(0, 8), "Port Field (1-223)");
@@ -491,8 +495,8 @@ TEST_F(AccessWindows, HeaderHintsCountHiddenColumnsAndDoubleClickFollowsTheOptio
 TEST_F(AccessWindows, ClickOnTheRowNumberSelectsTheRow) {
     TFLoRa_Set_Access lora(program, texts, messages, rowBuffer);
     lora.show();
-    GridView* down = lora.ACG_LoRa_Downlink;
-    lora.PC_LoRa->setCurrentIndex(1);
+    GridView* down = grid(lora, "ACG_LoRa_Downlink");
+    tabs(lora)->setCurrentIndex(1);
     const QRect cell = down->visualRect(down->model()->index(2, 0));
     QTest::mouseClick(down->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(down->selectionModel()->isRowSelected(2, {}));
@@ -506,7 +510,7 @@ TEST_F(AccessWindows, OkChecksThenSavesAndStaysOpenOnFailure) {
     writeParGen(230, "Fixed");
     TFLoRa_Set_Access lora(program, texts, messages, rowBuffer);
     lora.FormShow();
-    GridTable& down = lora.ACG_LoRa_Downlink->table();
+    GridTable& down = grid(lora, "ACG_LoRa_Downlink")->table();
     const QStringList bad{"Y", "3", "229", "", "Sensor Ä"};
     for (int c = 1; c <= 5; ++c) down.setCell(2, c, bad[c - 1]);
     down.setCell(1, 2, "0");
@@ -535,8 +539,8 @@ TEST_F(AccessWindows, FailedSaveShowsTheReasonAndKeepsTheRows) {
     ASSERT_TRUE(writeFile(path(ProjectFile::SNMP_Manager), kSnmpRows));
     TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
     snmp.FormShow();
-    snmp.ACG_SNMP->table().setCell(1, ConvertFrom, "None");
-    snmp.ACG_SNMP->table().setCell(3, ConvertFrom, "Float");
+    grid(snmp, "ACG_SNMP")->table().setCell(1, ConvertFrom, "None");
+    grid(snmp, "ACG_SNMP")->table().setCell(3, ConvertFrom, "Float");
     // The configuration folder disappears while the window is open.
     const QString folder = program.configurationFolder;
     ASSERT_TRUE(QDir(folder).removeRecursively());
@@ -562,7 +566,7 @@ TEST_F(AccessWindows, SnmpOkRefusesDuplicatesWithRowPositions) {
     ASSERT_TRUE(writeFile(path(ProjectFile::SNMP_Manager), kSnmpRows));
     TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
     snmp.FormShow();
-    GridTable& table = snmp.ACG_SNMP->table();
+    GridTable& table = grid(snmp, "ACG_SNMP")->table();
     table.setCell(1, ConvertFrom, "None");
     table.setCell(3, ConvertFrom, "None");
     table.setCell(3, IP_Address, "10.0.0.1");

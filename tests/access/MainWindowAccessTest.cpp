@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "access/AccessTestSupport.h"
+#include "access/AccessWindowSupport.h"
 #include "access/ui/GridView.h"
 #include "access/ui/ULoRa_Set_Access.h"
 #include "access/ui/USNMPManagerAccess.h"
@@ -20,6 +21,9 @@
 #include "update/ui/UBoot.h"
 
 using namespace quorvel;
+using quorvel::test::button;
+using quorvel::test::grid;
+using quorvel::test::tabs;
 using quorvel::test::writeFile;
 
 namespace {
@@ -82,7 +86,7 @@ TEST_F(MainWindowAccess, StepButtonsOpenTheTablesModallyWithTheSharedRowBuffer) 
         TFSNMPManagerAccess* snmp = window->snmpManagerAccessDialog();
         snmpShown = snmp->isVisible() && QApplication::activeModalWidget() == snmp;
         EXPECT_EQ(snmp->table().cell(1, snmp_manager::Mnemonic), "Kessel");
-        snmp->ACG_SNMP->selectCell(1, 2);
+        grid(*snmp, "ACG_SNMP")->selectCell(1, 2);
         snmp->Btn_CopyRowClick();
         snmp->reject();
     });
@@ -96,7 +100,7 @@ TEST_F(MainWindowAccess, StepButtonsOpenTheTablesModallyWithTheSharedRowBuffer) 
         TFLoRa_Set_Access* lora = window->loRaAccessDialog();
         loraShown = lora->isVisible() && QApplication::activeModalWidget() == lora;
         EXPECT_EQ(lora->MaxPayloadSize, 51);
-        EXPECT_EQ(lora->PC_LoRa->currentIndex(), 0);
+        EXPECT_EQ(tabs(*lora)->currentIndex(), 0);
         // The buffer holds the SNMP row, but nothing was copied in this window since it was shown.
         lora->Btn_PasteRowClick();
         lora->reject();
@@ -112,6 +116,9 @@ TEST_F(MainWindowAccess, LanguageChangeRenewsBothTables) {
     window->Change_Language();
     EXPECT_EQ(window->loRaAccessDialog()->windowTitle(), "LoRaWAN-Zugriff");
     EXPECT_EQ(window->snmpManagerAccessDialog()->windowTitle(), "SNMP-Zugriff");
-    EXPECT_EQ(window->snmpManagerAccessDialog()->ACG_SNMP->model()->headerData(5, Qt::Horizontal).toString(),
+    EXPECT_EQ(grid(*window->snmpManagerAccessDialog(), "ACG_SNMP")
+                  ->model()
+                  ->headerData(5, Qt::Horizontal)
+                  .toString(),
               "Objektkennung");
 }

@@ -345,11 +345,10 @@ TEST(SnmpManagerFile, SaveThenLoadOfAFullTableReproducesEveryCell) {
     for (int r = 1; r < table.rowCount(); ++r) ASSERT_EQ(again.rowTexts(r), table.rowTexts(r)) << "row " << r;
 }
 
-TEST(SnmpManagerFile, PositionItemsAreTheDataArrayIndexes) {
-    const QStringList& items = snmpPositionItems();
-    ASSERT_EQ(items.size(), 1440);
-    EXPECT_EQ(items.front(), "0");
-    EXPECT_EQ(items.back(), "1439");
+TEST(SnmpManagerFile, PositionTakesTheDataArrayIndexes) {
+    const GridColumn& position = snmpManagerColumns()[Position];
+    EXPECT_EQ(position.kind, CellKind::Number);
+    EXPECT_EQ(position.maximum, 1439);
     EXPECT_EQ(snmpManagerColumns().size(), 23u);
     EXPECT_EQ(makeSnmpManagerTable().dataRowCount(), 512);
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "access/AccessTestSupport.h"
+#include "access/AccessWindowSupport.h"
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
 #include "access/ui/ULoRa_Set_Access.h"
@@ -26,6 +27,9 @@
 #include "support/Fakes.h"
 
 using namespace quorvel;
+using quorvel::test::button;
+using quorvel::test::grid;
+using quorvel::test::tabs;
 using namespace quorvel::snmp_manager;
 using quorvel::test::readFile;
 using quorvel::test::writeFile;
@@ -86,24 +90,25 @@ TEST_F(AgentWindows, TestRowsProbesInTheBackgroundAndLeavesTheTable) {
                    "Enable=\"Y\" OID=\"1.3.6.1.2.1.1.6.0\" Type=\"String\" Number_Bytes=\"4\"",
                    "Enable=\"Y\" OID=\"1.3.6.1.2.1.1.99.0\" Type=\"Int\" Number_Bytes=\"4\""});
     const QByteArray file = readFile(path(ProjectFile::SNMP_Manager));
-    TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
+    AccessTableOptions options;
+    options.probe.port = agent.port();
+    options.probe.timeoutMs = 300;
+    options.probe.retries = 0;
+    TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer, nullptr, options);
     snmp.show();
-    SnmpAgentTools& tools = *snmp.agentTools;
-    tools.options.port = agent.port();
-    tools.options.timeoutMs = 300;
-    tools.options.retries = 0;
+    SnmpAgentTools& tools = *snmp.findChild<SnmpAgentTools*>();
     auto* button = snmp.findChild<QPushButton*>(QStringLiteral("Btn_TestRows"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->geometry(), QRect(16 + 6 * 118, 337 - 36, 110, 28));
     EXPECT_EQ(button->text(), QStringLiteral("Test Rows"));
-    const int gridWidth = snmp.ACG_SNMP->width();
+    const int gridWidth = grid(snmp, "ACG_SNMP")->width();
     const QByteArray before = serializeSnmpManager(snmp.table());
 
     // One cell selected: every enabled row.
     QSignalSpy done(tools.runner(), &agents::ProbeRunner::finished);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(tools.panel->isVisible());
-    EXPECT_LT(snmp.ACG_SNMP->width(), gridWidth);
+    EXPECT_LT(grid(snmp, "ACG_SNMP")->width(), gridWidth);
     ASSERT_TRUE(done.wait(10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(panelLines(*tools.panel),
@@ -111,14 +116,17 @@ TEST_F(AgentWindows, TestRowsProbesInTheBackgroundAndLeavesTheTable) {
     EXPECT_EQ(tools.panel->PB_Probe->value(), tools.panel->PB_Probe->maximum());
 
     // A double-click on a line shows its row.
-    snmp.ACG_SNMP->selectCell(1, 1);
+    grid(snmp, "ACG_SNMP")->selectCell(1, 1);
     emit tools.panel->LV_Probe->cellDoubleClicked(1, 0);
-    EXPECT_EQ(snmp.ACG_SNMP->currentGridRow(), 3);
+    EXPECT_EQ(grid(snmp, "ACG_SNMP")->currentGridRow(), 3);
 
     // Rows selected: only those, the disabled one skipped.
-    snmp.ACG_SNMP->selectionModel()->select(snmp.ACG_SNMP->model()->index(0, 2),
-                                            QItemSelectionModel::ClearAndSelect);
-    snmp.ACG_SNMP->selectionModel()->select(snmp.ACG_SNMP->model()->index(1, 2), QItemSelectionModel::Select);
+    grid(snmp, "ACG_SNMP")
+        ->selectionModel()
+        ->select(grid(snmp, "ACG_SNMP")->model()->index(0, 2), QItemSelectionModel::ClearAndSelect);
+    grid(snmp, "ACG_SNMP")
+        ->selectionModel()
+        ->select(grid(snmp, "ACG_SNMP")->model()->index(1, 2), QItemSelectionModel::Select);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(done.wait(10000));
     QCoreApplication::processEvents();
@@ -129,7 +137,7 @@ TEST_F(AgentWindows, TestRowsProbesInTheBackgroundAndLeavesTheTable) {
     EXPECT_EQ(readFile(path(ProjectFile::SNMP_Manager)), file);
     QTest::mouseClick(tools.panel->Btn_CloseProbe, Qt::LeftButton);
     EXPECT_FALSE(tools.panel->isVisible());
-    EXPECT_EQ(snmp.ACG_SNMP->width(), gridWidth);
+    EXPECT_EQ(grid(snmp, "ACG_SNMP")->width(), gridWidth);
     EXPECT_TRUE(messages.entries.empty());
 }
 
@@ -140,11 +148,12 @@ TEST_F(AgentWindows, StopEndsAProbePromptly) {
     QByteArray xml = "<SNMP_Manager_Access>";
     for (const char* r : many) xml += QByteArray("<row IP_Address=\"127.0.0.1\" Mode=\"Get\" ") + r + "/>";
     ASSERT_TRUE(writeFile(path(ProjectFile::SNMP_Manager), xml + "</SNMP_Manager_Access>"));
-    TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
+    AccessTableOptions options;
+    options.probe.port = test::freeUdpPort();  // nobody answers
+    options.probe.timeoutMs = 5000;
+    TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer, nullptr, options);
     snmp.show();
-    SnmpAgentTools& tools = *snmp.agentTools;
-    tools.options.port = test::freeUdpPort();  // nobody answers
-    tools.options.timeoutMs = 5000;
+    SnmpAgentTools& tools = *snmp.findChild<SnmpAgentTools*>();
     QSignalSpy done(tools.runner(), &agents::ProbeRunner::finished);
     tools.Btn_TestRowsClick();
     QTest::qWait(200);
@@ -161,7 +170,7 @@ TEST_F(AgentWindows, ANameTypedIntoTheOidCellBecomesItsNumber) {
     ASSERT_TRUE(test::writeTestMib(program.programFolder));
     TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
     snmp.show();
-    GridModel* model = snmp.ACG_SNMP->gridModel();
+    GridModel* model = grid(snmp, "ACG_SNMP")->gridModel();
     struct Case {
         const char* typed;
         const char* mnemonic;
@@ -178,8 +187,9 @@ TEST_F(AgentWindows, ANameTypedIntoTheOidCellBecomesItsNumber) {
         const Case& c = cases[i];
         model->setData(model->index(i, Mnemonic), QString::fromUtf8(c.mnemonic), Qt::EditRole);
         model->setData(model->index(i, OID), QString::fromUtf8(c.typed), Qt::EditRole);
-        EXPECT_EQ(shown(snmp.ACG_SNMP, i + 1, OID), QString::fromUtf8(c.oid)) << c.typed;
-        EXPECT_EQ(shown(snmp.ACG_SNMP, i + 1, Mnemonic), QString::fromUtf8(c.mnemonicAfter)) << c.typed;
+        EXPECT_EQ(shown(grid(snmp, "ACG_SNMP"), i + 1, OID), QString::fromUtf8(c.oid)) << c.typed;
+        EXPECT_EQ(shown(grid(snmp, "ACG_SNMP"), i + 1, Mnemonic), QString::fromUtf8(c.mnemonicAfter))
+            << c.typed;
     }
 }
 
@@ -192,15 +202,15 @@ TEST_F(AgentWindows, ExportAndImportReplaceTheGridOnlyAfterTheQuestion) {
                   "<LoRaWAN_Set_Access><LoRaWAN_Uplink/><LoRaWAN_Downlink><row Enable=\"Y\" StartByte=\"4\" "
                   "NumByte=\"2\" FPort=\"9\" Mnemonic=\"old\"/></LoRaWAN_Downlink></LoRaWAN_Set_Access>"));
     const QByteArray file = readFile(path(ProjectFile::LoRaWAN_SetAccess));
-    TFLoRa_Set_Access lora(program, texts, messages, rowBuffer);
-    lora.show();
-    lora.PC_LoRa->setCurrentIndex(1);  // the downlink grid
-    TableTools& tools = *lora.tableTools;
     QString chosen;
-    tools.chooseFile = [&chosen](bool, const QString&) { return chosen; };
+    AccessTableOptions options;
+    options.chooseFile = [&chosen](bool, const QString&) { return chosen; };
+    TFLoRa_Set_Access lora(program, texts, messages, rowBuffer, nullptr, options);
+    lora.show();
+    tabs(lora)->setCurrentIndex(1);  // the downlink grid
 
     chosen = QDir(home.path()).filePath(QStringLiteral("down.csv"));
-    QTest::mouseClick(tools.Btn_Export, Qt::LeftButton);
+    QTest::mouseClick(button(lora, "Btn_Export"), Qt::LeftButton);
     EXPECT_EQ(readFile(chosen), QByteArray("\xEF\xBB\xBF"
                                            "Enable,StartByte,NumByte,FPort,Mnemonic\r\nY,4,2,9,old\r\n"));
 
@@ -209,24 +219,24 @@ TEST_F(AgentWindows, ExportAndImportReplaceTheGridOnlyAfterTheQuestion) {
     for (int i = 0; i < 230; ++i) csv += "new;" + QByteArray::number(i) + "\n";
     ASSERT_TRUE(writeFile(chosen, csv));
     messages.answers = {false};
-    QTest::mouseClick(tools.Btn_Import, Qt::LeftButton);
-    EXPECT_EQ(shown(lora.ACG_LoRa_Downlink, 1, 5), QStringLiteral("old"));
+    QTest::mouseClick(button(lora, "Btn_Import"), Qt::LeftButton);
+    EXPECT_EQ(shown(grid(lora, "ACG_LoRa_Downlink"), 1, 5), QStringLiteral("old"));
     messages.answers = {true};
-    QTest::mouseClick(tools.Btn_Import, Qt::LeftButton);
-    EXPECT_EQ(shown(lora.ACG_LoRa_Downlink, 1, 2), QStringLiteral("0"));
-    EXPECT_EQ(shown(lora.ACG_LoRa_Downlink, 223, 2), QStringLiteral("222"));
+    QTest::mouseClick(button(lora, "Btn_Import"), Qt::LeftButton);
+    EXPECT_EQ(shown(grid(lora, "ACG_LoRa_Downlink"), 1, 2), QStringLiteral("0"));
+    EXPECT_EQ(shown(grid(lora, "ACG_LoRa_Downlink"), 223, 2), QStringLiteral("222"));
     ASSERT_EQ(messages.entries.size(), 3u);
     EXPECT_EQ(messages.entries[2].kind, QStringLiteral("warning"));
     EXPECT_EQ(messages.entries[2].text,
               QStringLiteral("Warning!! Rows beyond the capacity of the table were not imported: 7"));
-    EXPECT_EQ(shown(lora.ACG_LoRa_Uplink, 1, 2), QString());
+    EXPECT_EQ(shown(grid(lora, "ACG_LoRa_Uplink"), 1, 2), QString());
     EXPECT_EQ(readFile(path(ProjectFile::LoRaWAN_SetAccess)), file);
 
     // A file that is not CSV of the table: an error, the grid kept.
     ASSERT_TRUE(writeFile(chosen, "Foo\n1\n"));
-    QTest::mouseClick(tools.Btn_Import, Qt::LeftButton);
+    QTest::mouseClick(button(lora, "Btn_Import"), Qt::LeftButton);
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Error!! The CSV file cannot be read: ")));
-    EXPECT_EQ(shown(lora.ACG_LoRa_Downlink, 1, 2), QStringLiteral("0"));
+    EXPECT_EQ(shown(grid(lora, "ACG_LoRa_Downlink"), 1, 2), QStringLiteral("0"));
 }
 
 TEST_F(AgentWindows, KeysCopyAndPasteRowsAsSpreadsheetText) {
@@ -234,7 +244,7 @@ TEST_F(AgentWindows, KeysCopyAndPasteRowsAsSpreadsheetText) {
         {"Enable=\"Y\" OID=\"1.3.1\" Mnemonic=\"a\tb\"", "Enable=\"N\" OID=\"1.3.2\" Mnemonic=\"two\""});
     TFSNMPManagerAccess snmp(program, texts, messages, rowBuffer);
     snmp.show();
-    GridView* grid = snmp.ACG_SNMP;
+    GridView* grid = test::grid(snmp, "ACG_SNMP");
     grid->setFocus();
     grid->selectionModel()->select(grid->model()->index(0, 3), QItemSelectionModel::ClearAndSelect);
     grid->selectionModel()->select(grid->model()->index(1, 5), QItemSelectionModel::Select);

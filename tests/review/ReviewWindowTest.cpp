@@ -135,8 +135,9 @@ TEST_F(ReviewWindow, FindingsOpenTheirTableAtTheirRow) {
          [&] {
              TFLoRa_Set_Access* lora = window->loRaAccessDialog();
              ASSERT_EQ(QApplication::activeModalWidget(), lora);
-             EXPECT_EQ(lora->PC_LoRa->currentIndex(), 0);
-             EXPECT_EQ(lora->ACG_LoRa_Uplink->currentGridRow(), 3);  // N 2: the third row of the grid
+             EXPECT_EQ(lora->findChild<QTabWidget*>("PC_LoRa")->currentIndex(), 0);
+             EXPECT_EQ(lora->findChild<GridView*>("ACG_LoRa_Uplink")->currentGridRow(),
+                       3);  // N 2: the third row of the grid
              lora->reject();
              checked = true;
          }},
@@ -144,7 +145,7 @@ TEST_F(ReviewWindow, FindingsOpenTheirTableAtTheirRow) {
          [&] {
              TFSNMPManagerAccess* snmp = window->snmpManagerAccessDialog();
              ASSERT_EQ(QApplication::activeModalWidget(), snmp);
-             EXPECT_EQ(snmp->ACG_SNMP->currentGridRow(), 2);  // N 2 of the pair 2, 3
+             EXPECT_EQ(snmp->findChild<GridView*>("ACG_SNMP")->currentGridRow(), 2);  // N 2 of the pair 2, 3
              snmp->reject();
              checked = true;
          }},
@@ -171,7 +172,7 @@ TEST_F(ReviewWindow, FindingsOpenTheirTableAtTheirRow) {
         }
         // The next showing of a table starts at its first row again.
         QTimer::singleShot(0, [&] {
-            EXPECT_EQ(window->loRaAccessDialog()->ACG_LoRa_Uplink->currentGridRow(), 1);
+            EXPECT_EQ(window->loRaAccessDialog()->findChild<GridView*>("ACG_LoRa_Uplink")->currentGridRow(), 1);
             window->loRaAccessDialog()->reject();
         });
         window->loRaAccessDialog()->exec();

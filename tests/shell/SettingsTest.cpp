@@ -65,7 +65,50 @@ TEST_F(SettingsFixture, SaveThenLoadKeepsEveryValueIncludingNonAsciiNames) {
         bytes.endsWith("<lastinternet><enable_internet>1</enable_internet><enable_update>0</enable_update>"
                        "<enable_jump_field_tables>1</enable_jump_field_tables><Double_Click_Auto_Size>0</"
                        "Double_Click_Auto_Size>"
-                       "</lastinternet></Conf_Settings>"));
+                       "</lastinternet><lasttablesize><LoRaWAN_Access_Width/><LoRaWAN_Access_Height/>"
+                       "<SNMP_Manager_Access_Width/><SNMP_Manager_Access_Height/></lasttablesize>"
+                       "</Conf_Settings>"));
+}
+
+// The table windows' sizes come last, in a group of their own, so a reader that knows only the
+// first four groups finds them unchanged; a size is taken only when both sides read as numbers.
+TEST_F(SettingsFixture, TableWindowSizesComeLastAndFallBackWhole) {
+    program.loRaAccessSize = QSize(1200, 700);
+    program.snmpManagerAccessSize = QSize(1600, 900);
+    ASSERT_EQ(Save_Setting(program), std::nullopt);
+    QFile f(settingsPath(program));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().endsWith(
+        "</Double_Click_Auto_Size></lastinternet><lasttablesize><LoRaWAN_Access_Width>1200</"
+        "LoRaWAN_Access_Width><LoRaWAN_Access_Height>700</LoRaWAN_Access_Height><SNMP_Manager_Access_Width>"
+        "1600</SNMP_Manager_Access_Width><SNMP_Manager_Access_Height>900</SNMP_Manager_Access_Height>"
+        "</lasttablesize></Conf_Settings>"));
+    Program loaded;
+    setupFolders(loaded, dir.path());
+    Load_Settings(loaded);
+    EXPECT_EQ(loaded.loRaAccessSize, QSize(1200, 700));
+    EXPECT_EQ(loaded.snmpManagerAccessSize, QSize(1600, 900));
+
+    struct Case {
+        const char* width;
+        const char* height;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"1000", "400", QSize(1000, 400)}, {"", "400", QSize()},
+        {"1000", "abc", QSize()},          {"-5", "400", QSize()},
+        {"0x400", "400", QSize()},         {"1000", "99999", QSize()},
+        {" 1000", "400", QSize()},         {"0", "400", QSize()},
+    };
+    for (const Case& c : cases) {
+        write(QByteArray("<Conf_Settings><lasttablesize><SNMP_Manager_Access_Width>") + c.width +
+              "</SNMP_Manager_Access_Width><SNMP_Manager_Access_Height>" + c.height +
+              "</SNMP_Manager_Access_Height></lasttablesize></Conf_Settings>");
+        program.loRaAccessSize = QSize(5, 5);
+        Load_Settings(program);
+        EXPECT_EQ(program.snmpManagerAccessSize, c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(program.loRaAccessSize, QSize());
+    }
 }
 
 TEST_F(SettingsFixture, EmptyProjectNameIsWrittenAsEmptyElement) {

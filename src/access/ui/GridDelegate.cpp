@@ -3,10 +3,37 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
+
+#include "access/ui/GridModel.h"
 
 namespace quorvel {
+
+namespace {
+
+// Whole numbers from 0 to a maximum, or nothing: a digit that would leave the range, or any
+// other character, is refused as it is typed or pasted.
+class NumberValidator final : public QValidator {
+public:
+    NumberValidator(int maximum, QObject* parent) : QValidator(parent), maximum_(maximum) {}
+    State validate(QString& input, int& /*pos*/) const override {
+        if (input.isEmpty()) return Acceptable;
+        constexpr int kMostDigits = 9;  // far above any maximum, below the int limit
+        if (input.size() > kMostDigits) return Invalid;
+        for (const QChar ch : input) {
+            if (ch < u'0' || ch > u'9') return Invalid;
+        }
+        return input.toInt() <= maximum_ ? Acceptable : Invalid;
+    }
+
+private:
+    int maximum_;
+};
+
+}  // namespace
 
 GridDelegate::GridDelegate(const GridTable& table, QObject* parent)
     : QStyledItemDelegate(parent), table_(table) {}
@@ -27,7 +54,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             combo->setEditable(kindOf(index) == CellKind::EditableList);
             combo->addItems(table_.column(index.column()).items);
             combo->setMaxVisibleItems(16);
+            newList_ = combo;
             return combo;
+        }
+        case CellKind::Number: {
+            auto* edit = new QLineEdit(parent);
+            edit->setFrame(false);
+            edit->setValidator(new NumberValidator(table_.column(index.column()).maximum, edit));
+            return edit;
         }
         case CellKind::Text:
             break;
@@ -72,8 +106,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyle* style = cellOption.widget ? cellOption.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cellOption, painter, cellOption.widget);
 
+    // Past the end of the table the box is drawn dimmed like the texts.
     QStyleOptionButton box;
-    box.state = QStyle::State_Enabled;
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    box.state = model && model->beyondEnd(index.row() + 1) ? QStyle::State_None : QStyle::State_Enabled;
     box.state |=
         index.data(Qt::EditRole).toString() == QLatin1String("Y") ? QStyle::State_On : QStyle::State_Off;
     const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, cellOption.widget);

@@ -6,7 +6,20 @@
 
 namespace quorvel {
 
-GridModel::GridModel(GridTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
+GridModel::GridModel(GridTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
+    // Any change may move the end of the table.
+    connect(this, &QAbstractItemModel::dataChanged, this, [this] { tableEnd_ = -1; });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { tableEnd_ = -1; });
+}
+
+int GridModel::tableEnd() const {
+    if (tableEnd_ < 0) tableEnd_ = table_.tableEnd();
+    return tableEnd_;
+}
+
+bool GridModel::beyondEnd(int row) const { return row >= tableEnd(); }
+
+QString GridModel::masked(const QString& text) { return QString(text.size(), QChar(0x2022)); }
 
 void GridModel::setHeaderTexts(const QStringList& titles, const QStringList& hints) {
     titles_ = titles;
@@ -62,6 +75,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             if (kind == CellKind::Check) return {};  // the delegate draws the box
+            if (table_.column(col).secret) return masked(table_.cell(row, col));
             [[fallthrough]];
         case Qt::EditRole:
             return col == 0 ? table_.numberText(row) : table_.cell(row, col);
@@ -72,6 +86,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             // Column N looks like the fixed header.
             if (col == 0) return QBrush(QColor(236, 236, 236));
             return {};
+        case Qt::ForegroundRole:
+            if (beyondEnd(row)) return QBrush(QColor(150, 150, 150));
+            return {};
         default:
             return {};
     }
@@ -80,9 +97,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || index.column() == 0) return false;
     const QString text = value.toString();
-    if (table_.cell(index.row() + 1, index.column()) == text) return true;
-    table_.setCell(index.row() + 1, index.column(), text);
+    const int row = index.row() + 1;
+    if (table_.cell(row, index.column()) == text) return true;
+    const int endBefore = tableEnd();
+    table_.setCell(row, index.column(), text);
     emit dataChanged(index, index);
+    // A key cell filled or emptied moves the end of the table: the rows between change their look.
+    if (index.column() == table_.keyColumn() && tableEnd() != endBefore) {
+        const int first = std::min(endBefore, tableEnd());
+        const int last = std::min(std::max(endBefore, tableEnd()), rowCount());
+        emit dataChanged(this->index(first - 1, 0), this->index(last - 1, columnCount() - 1));
+    }
     return true;
 }
 

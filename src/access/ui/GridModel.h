@@ -1,5 +1,7 @@
 // The item model every access-table grid shows: an adapter over a GridTable. Model row i is
-// table row i+1 (the header row is the view's header); column 0 is the row number N.
+// table row i+1 (the header row is the view's header); column 0 is the row number N. Rows after
+// the end of the table (which are not saved) are drawn dimmed; secret cells show a mask, while
+// their editor and every copy get the real text.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -32,6 +34,10 @@ public:
                                            Messages& messages, const StringTable& texts);
     // Cell texts changed by someone else (a test, a load into a table of the same size).
     void cellsChanged();
+    // A grid row lies after the end of the table: it is neither checked nor saved.
+    [[nodiscard]] bool beyondEnd(int row) const;
+    // What a secret cell shows in place of its text.
+    [[nodiscard]] static QString masked(const QString& text);
 
     // While a Reset lives the views know the whole table is changing: rows, cells or both
     // (a reset, a new number of rows, a load).
@@ -57,7 +63,10 @@ private:
     // Rows `first`..end (grid numbering) changed their texts.
     void rowsChangedFrom(int first);
 
+    [[nodiscard]] int tableEnd() const;
+
     GridTable& table_;
+    mutable int tableEnd_ = -1;  // the table's end while no cell changes; -1: not known
     QStringList titles_;
     QStringList hints_;
 };

@@ -1,7 +1,10 @@
 #include "access/ui/GridView.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "access/ui/GridDelegate.h"
@@ -13,7 +16,8 @@ GridView::GridView(GridTable& table, GridOptions options, QWidget* parent)
     : QTableView(parent),
       options_(options),
       model_(new GridModel(table, this)),
-      delegate_(new GridDelegate(table, this)) {
+      delegate_(new GridDelegate(table, this)),
+      rowNumbers_(new QTableView(this)) {
     setModel(model_);
     setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -42,6 +46,85 @@ GridView::GridView(GridTable& table, GridOptions options, QWidget* parent)
             [this](int c) { Auto_Size_Header_Column(0, c); });
     connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int c) { Auto_Size_Header_Column(0, c); });
+
+    // Column N drawn again by a view of its own over the left edge, which scrolls only up and
+    // down with the grid, so the row numbers stay in view when the grid scrolls sideways.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    rowNumbers_->setObjectName(QStringLiteral("RowNumbers"));
+    rowNumbers_->setModel(model_);
+    rowNumbers_->setSelectionModel(selectionModel());
+    rowNumbers_->setFocusPolicy(Qt::NoFocus);
+    rowNumbers_->setFrameShape(QFrame::NoFrame);
+    rowNumbers_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rowNumbers_->setSelectionMode(QAbstractItemView::SingleSelection);
+    rowNumbers_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowNumbers_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowNumbers_->setWordWrap(false);
+    rowNumbers_->setCornerButtonEnabled(false);
+    rowNumbers_->verticalHeader()->hide();
+    rowNumbers_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    rowNumbers_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    QHeaderView* numbersHeader = rowNumbers_->horizontalHeader();
+    numbersHeader->setSectionsClickable(false);
+    numbersHeader->setHighlightSections(false);
+    numbersHeader->setSectionResizeMode(QHeaderView::Fixed);
+    numbersHeader->setDefaultAlignment(Qt::AlignCenter);
+    hideRowNumberColumns();
+    connect(model_, &QAbstractItemModel::modelReset, this, &GridView::hideRowNumberColumns);
+    viewport()->stackUnder(rowNumbers_);
+    connect(header, &QHeaderView::sectionResized, this, [this](int c, int, int width) {
+        if (c != 0) return;
+        rowNumbers_->setColumnWidth(0, width);
+        placeRowNumbers();
+    });
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, rowNumbers_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(rowNumbers_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    // A click on a row number is a click on the grid's column N.
+    connect(rowNumbers_, &QAbstractItemView::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    connect(rowNumbers_, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
+    placeRowNumbers();
+}
+
+void GridView::hideRowNumberColumns() {
+    rowNumbers_->setColumnWidth(0, columnWidth(0));
+    for (int c = 1; c < model_->columnCount(); ++c) rowNumbers_->setColumnHidden(c, true);
+}
+
+void GridView::placeRowNumbers() {
+    rowNumbers_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    rowNumbers_->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
+                             horizontalHeader()->height() + viewport()->height());
+    rowNumbers_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    placeRowNumbers();
+}
+
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    placeRowNumbers();
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (index.isValid() && index.column() == 0) {
+        const int across = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(across);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid()) return;
+    const int hiddenBy = columnWidth(0) - visualRect(index).left();
+    if (hiddenBy > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hiddenBy);
+}
+
+void GridView::scrollToTopLeft() {
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
 }
 
 GridTable& GridView::table() const { return model_->table(); }
@@ -134,6 +217,23 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         (void)edit(currentIndex(), QAbstractItemView::CurrentChanged, nullptr);
     }
     QTableView::keyPressEvent(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    // The first click into a pick-only list cell opens its list: nothing else can be done there.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !index.isValid() ||
+        index != currentIndex() || state() == EditingState ||
+        table().column(index.column()).kind != CellKind::PickList) {
+        return;
+    }
+    // The view may wait to tell a second click from a double-click; asking it to edit for a
+    // change of the current cell (a trigger this grid does not use) ends that wait.
+    (void)edit(index, QAbstractItemView::CurrentChanged, nullptr);
+    (void)delegate_->takeNewList();
+    edit(index);
+    if (auto* list = qobject_cast<QComboBox*>(delegate_->takeNewList())) list->showPopup();
 }
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

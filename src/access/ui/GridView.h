@@ -1,7 +1,9 @@
 // The grid widget shared by the access tables: a fixed header row with hints, the row number
 // column N, declared column widths, hidden columns, the optional Enter walk through the cells
-// and the optional fit of a column by double-click on its header. Rows and columns are counted
-// as the grid shows them: header row 0, data rows 1..R-1, column N 0.
+// and the optional fit of a column by double-click on its header. Column N stays in view when the
+// grid scrolls sideways (a second view over its left edge shows it), and the first click into a
+// pick-only list cell opens its list. Rows and columns are counted as the grid shows them: header
+// row 0, data rows 1..R-1, column N 0.
 #pragma once
 
 #include <QTableView>
@@ -39,6 +41,8 @@ public:
     void selectCell(int row, int column);
     // Selects the whole row while keeping it the current row.
     void selectWholeRow(int row);
+    // Scrolls to the first row and the first column.
+    void scrollToTopLeft();
 
     // With the option enable_jump_field_tables, Enter moves to the next visible cell of the row,
     // or to column 1 of the next row (row 1 after the last); the key is then consumed (set to 0).
@@ -51,17 +55,26 @@ public:
 
     // No keyboard search: a typed key never moves to another cell.
     void keyboardSearch(const QString& search) override;
+    // A cell scrolled to is never left under column N; scrolling to column N moves only up or down.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     [[nodiscard]] bool isEnter(int key) const { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+    // The view of column N over the grid's left edge: its place and its hidden columns.
+    void placeRowNumbers();
+    void hideRowNumberColumns();
 
     GridOptions options_;
     GridModel* model_;
     GridDelegate* delegate_;
+    QTableView* rowNumbers_;
 };
 
 }  // namespace quorvel

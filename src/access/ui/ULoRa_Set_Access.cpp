@@ -30,15 +30,16 @@ QWidget* makeTab(QTabWidget* pages, const char* name, GridView*& grid, GridTable
 
 }  // namespace
 
-TFLoRa_Set_Access::TFLoRa_Set_Access(const Program& program, const StringTable& texts, Messages& messages,
-                                     QStringList& rowBuffer, QWidget* parent)
-    : AccessTableDialog(program, texts, messages, rowBuffer, 2, {1249, 1202, 1208}, QSize(900, 337), parent),
+TFLoRa_Set_Access::TFLoRa_Set_Access(Program& program, const StringTable& texts, Messages& messages,
+                                     QStringList& rowBuffer, QWidget* parent, AccessTableOptions options)
+    : AccessTableDialog(program, texts, messages, rowBuffer, 2, {1249, 1202, 1208}, QSize(900, 337),
+                        program.loRaAccessSize, std::move(options), parent),
       uplink_(makeLoRaUplinkTable()),
       downlink_(makeLoRaDownlinkTable()) {
     setObjectName(QStringLiteral("TFLoRa_Set_Access"));
     PC_LoRa = new QTabWidget(this);
     PC_LoRa->setObjectName(QStringLiteral("PC_LoRa"));
-    PC_LoRa->setGeometry(gridArea().adjusted(4, 4, -4, 0));
+    placeGrids(gridArea());
     TS_LoRa_Uplink =
         makeTab(PC_LoRa, "TS_LoRa_Uplink", ACG_LoRa_Uplink, uplink_, gridOptions(), "ACG_LoRa_Uplink");
     TS_LoRa_Downlink = makeTab(PC_LoRa, "TS_LoRa_Downlink", ACG_LoRa_Downlink, downlink_, gridOptions(),
@@ -47,10 +48,12 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(const Program& program, const StringTable& 
         connect(grid, &GridView::clicked, this,
                 [this, grid](const QModelIndex& index) { ClickCell(grid, index.row() + 1, index.column()); });
     }
-    tableTools = new TableTools(
-        *this, {ACG_LoRa_Uplink, ACG_LoRa_Downlink}, [this] { return activeGrid(); }, texts_, messages_);
+    addTableTools();
     Set_Lang();
+    restoreSize();
 }
+
+void TFLoRa_Set_Access::placeGrids(const QRect& area) { PC_LoRa->setGeometry(area.adjusted(4, 4, -4, 0)); }
 
 void TFLoRa_Set_Access::Set_Lang() {
     setWindowTitle(texts_[1200]);
@@ -60,7 +63,7 @@ void TFLoRa_Set_Access::Set_Lang() {
     PC_LoRa->setTabText(kDownlink, texts_[1215]);
     ACG_LoRa_Uplink->setHeaderTexts(texts_, Hint_UpLink);
     ACG_LoRa_Downlink->setHeaderTexts(texts_, Hint_DownLink);
-    tableTools->Set_Lang();
+    tableTools_->Set_Lang();
 }
 
 void TFLoRa_Set_Access::showEvent(QShowEvent* event) {
@@ -99,13 +102,15 @@ void TFLoRa_Set_Access::FormShow() {
         load = loadLoRaAccess(file, uplink_, downlink_);
     }
     reportLoad(file, load, 1256);
+    // Each showing starts at the top-left cell.
     for (GridView* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) grid->selectCell(1, 1);
+    shown();
     // 7. Rows copied before this showing cannot be pasted.
     copyFlags_.clear();
     GridView* focus = ACG_LoRa_Uplink;
-    if (startGrid_) {
-        focus = std::exchange(startGrid_, nullptr);
-        PC_LoRa->setCurrentIndex(focus == ACG_LoRa_Downlink ? kDownlink : kUplink);
+    if (const std::optional<Grid> start = std::exchange(startGrid_, std::nullopt)) {
+        showGrid(*start == Grid::Downlink ? kDownlink : kUplink);
+        focus = activeGrid();
         const int row = std::clamp(startRow_, 1, focus->table().dataRowCount());
         focus->selectCell(row, 1);
         focus->selectWholeRow(row);
@@ -113,15 +118,19 @@ void TFLoRa_Set_Access::FormShow() {
     focus->setFocus();
 }
 
-void TFLoRa_Set_Access::selectRowOnShow(GridView* grid, int row) {
+void TFLoRa_Set_Access::selectRowOnShow(Grid grid, int row) {
     startGrid_ = grid;
     startRow_ = row;
 }
 
-bool TFLoRa_Set_Access::Controllo_dati() {
-    const CheckResult result = checkLoRaAccess(uplink_, downlink_, MaxPayloadSize, !FPortFixed, texts_);
-    if (!result.passed) messages_.error(result.message);
-    return result.passed;
+bool TFLoRa_Set_Access::Controllo_dati() { return runCheck(); }
+
+CheckResult TFLoRa_Set_Access::check() const {
+    return checkLoRaAccess(uplink_, downlink_, MaxPayloadSize, !FPortFixed, texts_);
+}
+
+void TFLoRa_Set_Access::showGrid(int grid) {
+    PC_LoRa->setCurrentIndex(grid == kDownlink ? kDownlink : kUplink);
 }
 
 void TFLoRa_Set_Access::ClickCell(GridView* grid, int row, int column) {

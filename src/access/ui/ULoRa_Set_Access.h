@@ -11,21 +11,22 @@ class QTabWidget;
 
 namespace quorvel {
 
-class TableTools;
-
 class TFLoRa_Set_Access final : public AccessTableDialog {
     Q_OBJECT
 public:
-    TFLoRa_Set_Access(const Program& program, const StringTable& texts, Messages& messages,
-                      QStringList& rowBuffer, QWidget* parent = nullptr);
+    // The window's grids, in tab order.
+    enum class Grid { Uplink, Downlink };
+
+    TFLoRa_Set_Access(Program& program, const StringTable& texts, Messages& messages, QStringList& rowBuffer,
+                      QWidget* parent = nullptr, AccessTableOptions options = {});
 
     void Set_Lang();
     void FormShow();
-    bool Controllo_dati() override;
+    bool Controllo_dati();
     // A click on column N selects the whole row of the grid clicked.
     void ClickCell(GridView* grid, int row, int column);
     // The next showing brings `grid`'s tab to the front with its grid row `row` selected.
-    void selectRowOnShow(GridView* grid, int row);
+    void selectRowOnShow(Grid grid, int row);
 
     [[nodiscard]] bool Do_Copy_Uplink() const { return copyFlags_.copiedHere(kUplink); }
     [[nodiscard]] bool Do_Copy_Downlink() const { return copyFlags_.copiedHere(kDownlink); }
@@ -37,26 +38,30 @@ public:
     QStringList Hint_UpLink;
     QStringList Hint_DownLink;
 
-    QTabWidget* PC_LoRa = nullptr;
-    QWidget* TS_LoRa_Uplink = nullptr;
-    QWidget* TS_LoRa_Downlink = nullptr;
-    GridView* ACG_LoRa_Uplink = nullptr;
-    GridView* ACG_LoRa_Downlink = nullptr;
-    TableTools* tableTools = nullptr;  // Export, Import, clipboard and row keys
-
 protected:
     void showEvent(QShowEvent* event) override;
     [[nodiscard]] GridView* activeGrid() const override;
     [[nodiscard]] int activeGridIndex() const override;
+    [[nodiscard]] std::vector<GridView*> grids() const override {
+        return {ACG_LoRa_Uplink, ACG_LoRa_Downlink};
+    }
+    void showGrid(int grid) override;
+    [[nodiscard]] CheckResult check() const override;
     [[nodiscard]] std::optional<QString> saveFile() override;
+    void placeGrids(const QRect& area) override;
 
 private:
     static constexpr int kUplink = 0;
     static constexpr int kDownlink = 1;
 
+    QTabWidget* PC_LoRa = nullptr;
+    QWidget* TS_LoRa_Uplink = nullptr;
+    QWidget* TS_LoRa_Downlink = nullptr;
+    GridView* ACG_LoRa_Uplink = nullptr;
+    GridView* ACG_LoRa_Downlink = nullptr;
     GridTable uplink_;
     GridTable downlink_;
-    GridView* startGrid_ = nullptr;  // selectRowOnShow
+    std::optional<Grid> startGrid_;  // selectRowOnShow
     int startRow_ = 1;
 };
 

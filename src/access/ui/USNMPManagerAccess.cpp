@@ -13,20 +13,30 @@
 
 namespace quorvel {
 
-TFSNMPManagerAccess::TFSNMPManagerAccess(const Program& program, const StringTable& texts, Messages& messages,
-                                         QStringList& rowBuffer, QWidget* parent)
-    : AccessTableDialog(program, texts, messages, rowBuffer, 1, {6147, 6102, 6148}, QSize(1230, 337), parent),
+TFSNMPManagerAccess::TFSNMPManagerAccess(Program& program, const StringTable& texts, Messages& messages,
+                                         QStringList& rowBuffer, QWidget* parent, AccessTableOptions options)
+    : AccessTableDialog(program, texts, messages, rowBuffer, 1, {6147, 6102, 6148}, QSize(1230, 337),
+                        program.snmpManagerAccessSize, std::move(options), parent),
       table_(makeSnmpManagerTable()) {
     setObjectName(QStringLiteral("TFSNMPManagerAccess"));
     ACG_SNMP = new GridView(table_, gridOptions(), this);
     ACG_SNMP->setObjectName(QStringLiteral("ACG_SNMP"));
     ACG_SNMP->setGeometry(gridArea().adjusted(4, 4, -4, 0));
-    tableTools = new TableTools(
-        *this, {ACG_SNMP}, [this] { return ACG_SNMP; }, texts_, messages_);
-    agentTools = new SnmpAgentTools(*this, ACG_SNMP, program_, texts_, Btn_PasteRow->geometry().right() + 9,
-                                    Btn_PasteRow->y());
-    connect(this, &QDialog::finished, agentTools, &SnmpAgentTools::reset);
+    addTableTools();
+    const QPushButton* last = lastRowButton();
+    agentTools_ =
+        new SnmpAgentTools(*this, ACG_SNMP, program_, texts_, last->geometry().right() + 9, last->y());
+    agentTools_->setObjectName(QStringLiteral("SnmpAgentTools"));
+    agentTools_->options = options_.probe;
+    anchor(agentTools_->Btn_TestRows, false, true);
+    connect(this, &QDialog::finished, agentTools_, &SnmpAgentTools::reset);
     Set_Lang();
+    restoreSize();
+}
+
+void TFSNMPManagerAccess::placeGrids(const QRect& area) {
+    // The grid shares its place with the probe panel when that shows.
+    if (agentTools_) agentTools_->setGridArea(area.adjusted(4, 4, -4, 0));
 }
 
 void TFSNMPManagerAccess::Set_Lang() {
@@ -34,8 +44,8 @@ void TFSNMPManagerAccess::Set_Lang() {
     L_SW_Desc->setText(texts_[6101]);
     setButtonTexts();
     ACG_SNMP->setHeaderTexts(texts_, Hint_SNMP);
-    tableTools->Set_Lang();
-    agentTools->Set_Lang();
+    tableTools_->Set_Lang();
+    agentTools_->Set_Lang();
 }
 
 void TFSNMPManagerAccess::showEvent(QShowEvent* event) {
@@ -44,29 +54,32 @@ void TFSNMPManagerAccess::showEvent(QShowEvent* event) {
 }
 
 void TFSNMPManagerAccess::FormShow() {
-    // 1. Reset; 2. the Position list; 3. the table file; 4. no row copied here yet.
-    agentTools->reset();
+    // 1. Reset; 2. the Position column takes typed numbers; 3. the table file; 4. no row copied
+    //    here yet.
+    agentTools_->reset();
     const QString& file = program_.file(ProjectFile::SNMP_Manager);
     TableLoad load;
     {
         GridModel::Reset reset(*ACG_SNMP->gridModel());
         table_.resetRows();
-        table_.setItems(snmp_manager::kPositionColumn, snmpPositionItems());
         load = loadSnmpManager(file, table_);
     }
     reportLoad(file, load, 6191);
-    const int row = std::clamp(startRow_.value_or(1), 1, table_.dataRowCount());
-    ACG_SNMP->selectCell(row, 1);
-    if (std::exchange(startRow_, std::nullopt)) ACG_SNMP->selectWholeRow(row);
+    // Each showing starts at the top-left cell (or at the row asked for).
+    ACG_SNMP->selectCell(1, 1);
+    shown();
+    if (const std::optional<int> start = std::exchange(startRow_, std::nullopt)) {
+        const int row = std::clamp(*start, 1, table_.dataRowCount());
+        ACG_SNMP->selectCell(row, 1);
+        ACG_SNMP->selectWholeRow(row);
+    }
     copyFlags_.clear();
     if (ACG_SNMP->isVisible()) ACG_SNMP->setFocus();
 }
 
-bool TFSNMPManagerAccess::Controllo_dati() {
-    const CheckResult result = checkSnmpManager(table_, texts_);
-    if (!result.passed) messages_.error(result.message);
-    return result.passed;
-}
+bool TFSNMPManagerAccess::Controllo_dati() { return runCheck(); }
+
+CheckResult TFSNMPManagerAccess::check() const { return checkSnmpManager(table_, texts_); }
 
 std::optional<QString> TFSNMPManagerAccess::saveFile() {
     return saveSnmpManager(program_.file(ProjectFile::SNMP_Manager), table_);

@@ -10,17 +10,16 @@
 namespace quorvel {
 
 class SnmpAgentTools;
-class TableTools;
 
 class TFSNMPManagerAccess final : public AccessTableDialog {
     Q_OBJECT
 public:
-    TFSNMPManagerAccess(const Program& program, const StringTable& texts, Messages& messages,
-                        QStringList& rowBuffer, QWidget* parent = nullptr);
+    TFSNMPManagerAccess(Program& program, const StringTable& texts, Messages& messages,
+                        QStringList& rowBuffer, QWidget* parent = nullptr, AccessTableOptions options = {});
 
     void Set_Lang();
     void FormShow();
-    bool Controllo_dati() override;
+    bool Controllo_dati();
     // The next showing selects grid row `row` instead of the first.
     void selectRowOnShow(int row) { startRow_ = row; }
 
@@ -28,17 +27,20 @@ public:
     [[nodiscard]] const GridTable& table() const { return table_; }
 
     QStringList Hint_SNMP;
-    GridView* ACG_SNMP = nullptr;
-    TableTools* tableTools = nullptr;      // Export, Import, clipboard and row keys
-    SnmpAgentTools* agentTools = nullptr;  // Test Rows and OID names
 
 protected:
     void showEvent(QShowEvent* event) override;
     [[nodiscard]] GridView* activeGrid() const override { return ACG_SNMP; }
     [[nodiscard]] int activeGridIndex() const override { return 0; }
+    [[nodiscard]] std::vector<GridView*> grids() const override { return {ACG_SNMP}; }
+    void showGrid(int /*grid*/) override {}
+    [[nodiscard]] CheckResult check() const override;
     [[nodiscard]] std::optional<QString> saveFile() override;
+    void placeGrids(const QRect& area) override;
 
 private:
+    GridView* ACG_SNMP = nullptr;
+    SnmpAgentTools* agentTools_ = nullptr;  // Test Rows and OID names
     GridTable table_;
     std::optional<int> startRow_;  // selectRowOnShow
 };

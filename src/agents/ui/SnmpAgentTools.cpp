@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
+#include "access/SnmpManagerTable.h"
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
-#include "access/SnmpManagerTable.h"
 #include "agents/MibNames.h"
 #include "agents/OidCell.h"
 #include "agents/ProbeRows.h"
@@ -13,12 +13,11 @@
 #include "agents/ui/TableTools.h"
 #include "shell/Program.h"
 #include "text/StringTable.h"
+#include "ui/Widgets.h"
 
 namespace quorvel {
 
 namespace {
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
 constexpr int kPanelWidth = 480;
 enum Text { kTestRows = 6270, kTestRowsHint = 6271 };
 }  // namespace
@@ -31,10 +30,7 @@ SnmpAgentTools::SnmpAgentTools(QWidget& dialog, GridView* grid, const Program& p
       program_(program),
       texts_(texts),
       runner_(new agents::ProbeRunner(this)) {
-    Btn_TestRows = new QPushButton(&dialog);
-    Btn_TestRows->setObjectName(QStringLiteral("Btn_TestRows"));
-    Btn_TestRows->setGeometry(buttonLeft, buttonTop, kButtonWidth, kButtonHeight);
-    Btn_TestRows->setAutoDefault(false);
+    Btn_TestRows = makeDialogButton(&dialog, "Btn_TestRows", QPoint(buttonLeft, buttonTop));
     connect(Btn_TestRows, &QPushButton::clicked, this, &SnmpAgentTools::Btn_TestRowsClick);
 
     gridGeometry_ = grid->geometry();
@@ -72,6 +68,12 @@ void SnmpAgentTools::Btn_TestRowsClick() {
 void SnmpAgentTools::reset() {
     runner_->cancel();
     showPanel(false);
+}
+
+void SnmpAgentTools::setGridArea(const QRect& area) {
+    gridGeometry_ = area;
+    panel->setGeometry(area.right() - kPanelWidth + 1, area.top(), kPanelWidth, area.height());
+    showPanel(!panel->isHidden());
 }
 
 void SnmpAgentTools::showPanel(bool shown) {

@@ -33,6 +33,9 @@ public:
     void Btn_TestRowsClick();
     // Stops a probe and hides the panel (the window closes or shows anew).
     void reset();
+    // The grid's place in the window changed (the window was resized): the grid, and the panel
+    // while it shows, share `area`.
+    void setGridArea(const QRect& area);
 
     QPushButton* Btn_TestRows = nullptr;
     ProbePanel* panel = nullptr;

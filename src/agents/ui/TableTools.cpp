@@ -14,17 +14,17 @@
 #include "access/ui/GridView.h"
 #include "agents/ClipboardRows.h"
 #include "agents/TableCsv.h"
-#include "base/Platform.h"
 #include "base/AtomicWrite.h"
+#include "base/Platform.h"
 #include "base/Xml.h"
 #include "text/StringTable.h"
+#include "ui/Widgets.h"
 
 namespace quorvel {
 
 namespace {
 
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
+constexpr int kButtonWidth = kDialogButtonSize.width();
 constexpr int kButtonGap = 8;
 constexpr int kButtonTop = 20;
 
@@ -89,10 +89,7 @@ TableTools::TableTools(AccessTableDialog& dialog, std::vector<GridView*> grids,
                                   {Btn_Import, "Btn_Import", &TableTools::Btn_ImportClick}};
     int left = dialog.width() - 16 - 2 * kButtonWidth - kButtonGap;
     for (const ButtonSpec& b : buttons) {
-        b.button = new QPushButton(&dialog);
-        b.button->setObjectName(QString::fromLatin1(b.name));
-        b.button->setGeometry(left, kButtonTop, kButtonWidth, kButtonHeight);
-        b.button->setAutoDefault(false);
+        b.button = makeDialogButton(&dialog, b.name, QPoint(left, kButtonTop));
         connect(b.button, &QPushButton::clicked, this, b.handler);
         left += kButtonWidth + kButtonGap;
     }
