@@ -12,21 +12,21 @@
 
 #include "access/ui/ULoRa_Set_Access.h"
 #include "access/ui/USNMPManagerAccess.h"
-#include "shell/Identity.h"
-#include "shell/Settings.h"
 #include "app/UAbout.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
-#include "shell/VersionCheck.h"
 #include "base/Conversions.h"
 #include "pargen/ui/UParGen.h"
 #include "review/ReviewTexts.h"
 #include "review/ui/UReview.h"
+#include "shell/Identity.h"
+#include "shell/Settings.h"
+#include "shell/VersionCheck.h"
+#include "ui/HelpKey.h"
 #include "update/DeviceUpdate.h"
 #include "update/ui/UBoot.h"
 #include "update/ui/UpdaterProgress.h"
-#include "ui/HelpKey.h"
 
 namespace quorvel {
 
@@ -134,8 +134,9 @@ void TFQuorveleFirmWare::createWindows() {
     // F1 in any of them opens the user guide.
     new HelpKey(platform_.browser, QUrl::fromLocalFile(userGuidePath(QCoreApplication::applicationDirPath())),
                 this);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions,
-                                                           FBoot, FReview, FLoRa_Set_Access, FSNMPManagerAccess}) {
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions, FBoot, FReview,
+                                         FLoRa_Set_Access, FSNMPManagerAccess}) {
         dialog->setWindowFlag(Qt::Window);
         dialog->setModal(true);
     }
@@ -152,6 +153,9 @@ QPushButton* TFQuorveleFirmWare::makeStepButton(const char* name, int x, int y) 
 
 void TFQuorveleFirmWare::layOut() {
     setObjectName(QStringLiteral("TFQuorveleFirmWare"));
+    // A fixed window: the system menu and the close box, nothing to minimise or maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(248, 247, 237));
     setPalette(pal);
