@@ -268,7 +268,8 @@ void TFQuorveleFirmWare::Timer_UpdateTimer() {
     // timer's next event.
     if (program_.versionCheckRunning) return;
     Timer_Update.stop();
-    if (checkVersionAlone(platform_.http, program_.versionCheckRunning).value_or(false)) {
+    // The periodic check stays silent when the server cannot be reached.
+    if (checkVersionAlone(platform_.http, program_.versionCheckRunning) == VersionOutcome::Newer) {
         LL_Update->setText(linkLabelText(downloadPageUrl(), texts_[19]));
         // A long translation wraps before Btn_Info instead of running under it.
         const int room = Btn_Info->x() - 8 - LL_Update->x();

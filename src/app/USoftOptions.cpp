@@ -93,7 +93,10 @@ void TFSoftOptions::layOut() {
     CB_En_Con = makeChild<QCheckBox>(TS_Con_Options, "CB_En_Con", QRect(16, 16, 456, 20));
     CB_Update = makeChild<QCheckBox>(TS_Con_Options, "CB_Update", QRect(40, 44, 432, 20));
     Btn_Check_Update = makeButton(TS_Con_Options, "Btn_Check_Update", QRect(40, 80, 200, 28));
-    LL_Check_Update = makeChild<QLabel>(TS_Con_Options, "LL_Check_Update", QRect(40, 120, 432, 18));
+    // Two lines: the note that the server could not be reached is longer than the others.
+    LL_Check_Update = makeChild<QLabel>(TS_Con_Options, "LL_Check_Update", QRect(40, 120, 432, 36));
+    LL_Check_Update->setWordWrap(true);
+    LL_Check_Update->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
     connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
 
@@ -229,18 +232,20 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-    const std::optional<bool> newer = checkVersionAlone(platform_.http, program_.versionCheckRunning);
-    if (!newer) {
+    const std::optional<VersionOutcome> outcome =
+        checkVersionAlone(platform_.http, program_.versionCheckRunning);
+    if (!outcome) {
         // The timer's check still waits for the server.
         platform_.messages.information(texts_[6206]);
         return;
     }
-    if (*newer) {
+    if (*outcome == VersionOutcome::Newer) {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(linkLabelText(downloadPageUrl(), texts_[314]));
     } else {
+        // A server that could not be reached is no answer: the user is told to try again.
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(texts_[315]);
+        LL_Check_Update->setText(texts_[*outcome == VersionOutcome::Unreachable ? 6203 : 315]);
     }
     LL_Check_Update->show();
 }

@@ -11,12 +11,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/Identity.h"
-#include "shell/Settings.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UQuorveleFirmWare.h"
 #include "app/USoftOptions.h"
+#include "shell/Identity.h"
+#include "shell/Settings.h"
 #include "support/Fakes.h"
 
 using namespace quorvel;
@@ -223,16 +223,19 @@ TEST_F(OptionsDialogFixture, UpdateCheckBoxFollowsTheInternetOption) {
     EXPECT_TRUE(button("Btn_Check_Update")->isEnabled());
 }
 
-TEST_F(OptionsDialogFixture, ManualCheckShowsTheLinkOrNoUpdate) {
+TEST_F(OptionsDialogFixture, ManualCheckShowsTheLinkNoUpdateOrThatTheServerIsOffline) {
     const struct {
         QByteArray reply;
         bool newer;
-    } cases[] = {{"VER. 1.001", true}, {"VER. 1.000", false}, {"", false}, {"VER. 0.000", false}};
+        bool reached = true;
+    } cases[] = {
+        {"VER. 1.001", true}, {"VER. 1.000", false}, {"", false}, {"VER. 0.000", false}, {"", false, false}};
     program.enable_internet = true;  // the button works only while both options are ticked
     program.enable_update = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
         fakes.http.reply = c.reply;
+        fakes.http.reached = c.reached;
         fakes.browser.opened.clear();
         dialog->FormShow();
         QLabel* link = label("LL_Check_Update");
@@ -246,9 +249,15 @@ TEST_F(OptionsDialogFixture, ManualCheckShowsTheLinkOrNoUpdate) {
             EXPECT_EQ(link->text(), linkLabelText(kDownloadPage, texts[314]));
             emit link->linkActivated(kDownloadPage.toString());
             EXPECT_EQ(fakes.browser.opened, std::vector<QUrl>{kDownloadPage});
-        } else {
+        } else if (c.reached) {
             EXPECT_EQ(link->textFormat(), Qt::PlainText);
             EXPECT_EQ(link->text(), QStringLiteral("No Update Available"));
+        } else {
+            EXPECT_EQ(link->textFormat(), Qt::PlainText);
+            EXPECT_EQ(link->text(), QStringLiteral("The update server could not be reached. Please check the "
+                                                   "connection and try again."));
+            // The whole note is readable inside the dialog.
+            EXPECT_GE(link->height(), link->heightForWidth(link->width()));
         }
     }
     EXPECT_EQ(
@@ -408,6 +417,14 @@ TEST_F(OptionsInMainWindowFixture, TimerChecksThenWaitsTwoHoursUntilTheOptionsSt
     EXPECT_TRUE(notice->isHidden());
     EXPECT_EQ(timer.interval(), 7200000);
 
+    // A server out of reach hides the notice without a word, like any answer without a newer version.
+    fakes.http.reply = "VER. 1.001";
+    fakes.http.reached = false;
+    window->Timer_UpdateTimer();
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_TRUE(fakes.messages.entries.empty());
+    fakes.http.reached = true;
+
     // Options with the internet off stop the timer; on again, it keeps its two hours.
     openOptions([](TFSoftOptions& dialog) {
         child<QCheckBox>(&dialog, "CB_En_Con")->click();
@@ -420,7 +437,7 @@ TEST_F(OptionsInMainWindowFixture, TimerChecksThenWaitsTwoHoursUntilTheOptionsSt
     });
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 7200000);
-    EXPECT_EQ(fakes.http.requests.size(), 2u);  // no extra check from the options themselves
+    EXPECT_EQ(fakes.http.requests.size(), 3u);  // no extra check from the options themselves
 }
 
 TEST_F(OptionsInMainWindowFixture, OnlyOneUpdateCheckWaitsForTheServerAtATime) {
