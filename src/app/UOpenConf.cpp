@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "ui/TitleBand.h"
 
@@ -80,10 +81,14 @@ void TFOpenConf::FormShow() {
 void TFOpenConf::Load_Existing_Configuration() {
     ListBox1->blockSignals(true);
     ListBox1->clear();
-    // Folders in the order the listing returns them, not sorted.
-    const QStringList names =
-        QDir(program_.projectsFolder)
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    // Sorted without regard to letter case, so "alpha" and "Beta" stand where a reader looks for
+    // them; names that differ only in case keep one fixed order.
+    QStringList names = QDir(program_.projectsFolder)
+                            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
     ListBox1->addItems(names);
     ListBox1->blockSignals(false);
 }

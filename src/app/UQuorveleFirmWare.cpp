@@ -24,6 +24,7 @@
 #include "shell/Settings.h"
 #include "shell/VersionCheck.h"
 #include "ui/HelpKey.h"
+#include "ui/Widgets.h"
 #include "update/DeviceUpdate.h"
 #include "update/ui/UBoot.h"
 #include "update/ui/UpdaterProgress.h"
@@ -324,8 +325,11 @@ void TFQuorveleFirmWare::showActiveConfiguration() {
         L_Name_Conf->setText(texts_[11]);
         L_Name_Conf_L2->setText(program_.configurationName);
     }
-    // The display lives inside its frame; a long name is cut at the frame's edge.
-    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2}) label->resize(Shape2->width() - 12, 14);
+    // The display lives inside its frame; a long name ends in "…" there, whole in its tooltip.
+    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2}) {
+        label->resize(Shape2->width() - 12, 14);
+        setElidedText(label, label->text());
+    }
 }
 
 void TFQuorveleFirmWare::Btn_Click(QObject* button) {

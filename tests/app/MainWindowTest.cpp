@@ -11,44 +11,25 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-#include "shell/Settings.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UQuorveleFirmWare.h"
 #include "app/USoftOptions.h"
+#include "shell/Settings.h"
+#include "support/MainWindowFixture.h"
 #include "ui/QtPlatform.h"
-#include "support/Fakes.h"
 #include "update/ui/UBoot.h"
 
 using namespace quorvel;
 
 namespace {
 
-struct MainWindowFixture : ::testing::Test {
-    QTemporaryDir home;
-    test::FakePlatform fakes;
-    Program program;
-    StringTable texts;
-    std::unique_ptr<TFQuorveleFirmWare> window;
-
-    void SetUp() override { qputenv("QUORVEL_HOME", home.path().toUtf8()); }
-    void TearDown() override { qunsetenv("QUORVEL_HOME"); }
-
-    void writeSettings(const QByteArray& xml) {
-        QFile f(home.filePath(QStringLiteral("Quorvel.xml")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(xml);
-    }
-    void start() { window = std::make_unique<TFQuorveleFirmWare>(program, texts, fakes.platform); }
-    QString label(const char* name) const {
-        return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
-    }
-    QPushButton* button(const char* name) const {
-        return window->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
+struct MainWindowFixture : test::MainWindowFixture {
+    [[nodiscard]] QString labelText(const char* name) const { return label(name)->text(); }
     // Runs `action` on the next modal dialog once it is shown.
     static void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 };
@@ -69,8 +50,8 @@ bool drawnAsPlainText(QLabel* label) {
 TEST_F(MainWindowFixture, FirstStartCreatesFoldersAndShowsNoConfiguration) {
     start();
     for (const char* sub : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(QDir(home.filePath(sub)).exists());
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
-    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
     EXPECT_EQ(program.language, QStringLiteral("English"));
     EXPECT_FALSE(window->updateTimer().isActive());
     EXPECT_EQ(window->updateTimer().interval(), 60000);
@@ -89,7 +70,7 @@ TEST_F(MainWindowFixture, EditingStepsAreRefusedWithoutConfiguration) {
         "Conf_Settings>");
     start();
     EXPECT_EQ(program.configurationName, QString());
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     EXPECT_TRUE(window->updateTimer().isActive());
     for (const char* name :
          {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_SNMP_Manager_Access", "Btn_CreateBin"}) {
@@ -111,8 +92,8 @@ TEST_F(MainWindowFixture, RememberedConfigurationIsRestoredWhenItsFolderExists) 
     QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Alpha/bin"));
     writeSettings("<Conf_Settings><lastproj><projectname>Alpha</projectname></lastproj></Conf_Settings>");
     start();
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
-    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Alpha"));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("Alpha"));
     EXPECT_EQ(program.file(ProjectFile::ParGen), home.filePath(QStringLiteral("PROJECTS/Alpha/ParGen.xml")));
 }
 
@@ -138,9 +119,9 @@ TEST_F(MainWindowFixture, StoredNamesThatLeaveTheirFoldersAreDropped) {
         start();
         EXPECT_EQ(program.configurationName, QString());
         EXPECT_EQ(program.configurationFolder, QString());
-        EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+        EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
         EXPECT_EQ(program.language, QStringLiteral("English"));
-        EXPECT_EQ(label("L_Begin"), QStringLiteral("Begin"));
+        EXPECT_EQ(labelText("L_Begin"), QStringLiteral("Begin"));
     }
 }
 
@@ -194,7 +175,7 @@ TEST_F(MainWindowFixture, NewConfigurationBecomesActiveThroughTheStepButton) {
     EXPECT_TRUE(fakes.messages.entries.empty());
     EXPECT_EQ(program.configurationName, QStringLiteral(" Site Nord "));
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("PROJECTS/ Site Nord /bin"))).exists());
-    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral(" Site Nord "));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral(" Site Nord "));
     EXPECT_EQ(program.file(ProjectFile::SNMP_Manager),
               home.filePath(QStringLiteral("PROJECTS/ Site Nord /SNMP_Manager.xml")));
     // No project file is written: the configuration starts empty.
@@ -214,7 +195,7 @@ TEST_F(MainWindowFixture, OpenPreselectsIgnoringCaseAndOpensTheChoice) {
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
     EXPECT_EQ(program.configurationName, QStringLiteral("alpha"));
-    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("alpha"));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("alpha"));
 
     whenShown([this] {
         TFOpenConf* dialog = window->openConfDialog();
@@ -278,7 +259,7 @@ TEST_F(MainWindowFixture, OpeningAnEmptyProjectsFolderLeavesNoConfiguration) {
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
     EXPECT_FALSE(program.hasConfiguration());
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
 }
 
 TEST_F(MainWindowFixture, ClosingSavesSettingsAndReportsAFailedWrite) {
@@ -314,12 +295,12 @@ TEST_F(MainWindowFixture, LanguageChangeRereadsCaptionsAndBrokenLanguageFilesFal
         "configurazione\n");
     f.close();
     start();
-    EXPECT_EQ(label("L_Step_1"), QStringLiteral("Step 1"));
+    EXPECT_EQ(labelText("L_Step_1"), QStringLiteral("Step 1"));
     program.language = QStringLiteral("Italiano");
     Load_Language(texts, program.language, program.languageFolder);
     window->Change_Language();
-    EXPECT_EQ(label("L_Step_1"), QStringLiteral("Passo 1"));
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("Nessuna configurazione "));
+    EXPECT_EQ(labelText("L_Step_1"), QStringLiteral("Passo 1"));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("Nessuna configurazione "));
     EXPECT_EQ(button("Btn_New")->text(), QStringLiteral("Nuova"));
     EXPECT_EQ(window->newProjectDialog()->windowTitle(), QStringLiteral("Nuova configurazione"));
 }
@@ -470,4 +451,59 @@ TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote
     });
     QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
     EXPECT_EQ(openings, 2);
+}
+
+TEST_F(MainWindowFixture, OpenListsNamesSortedWithoutRegardToCase) {
+    for (const char* name : {"beta", "Zulu", "alpha2", "Alpha", "gamma"})
+        makeConfiguration(QString::fromLatin1(name));
+    start();
+    QStringList listed;
+    pressAndThen("Btn_Open", [&] {
+        auto* dialog = this->dialog("TFOpenConf");
+        auto* list = test::child<QListWidget>(dialog, "ListBox1");
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        dialog->reject();
+    });
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("beta"),
+                                   QStringLiteral("gamma"), QStringLiteral("Zulu")}));
+}
+
+TEST_F(MainWindowFixture, LongNamesEndInAnEllipsisWithTheWholeNameInTheTooltip) {
+    const struct {
+        QString name;
+        bool cut;
+    } cases[] = {
+        {QStringLiteral("Site"), false},
+        {QStringLiteral(
+             "Pumping station north, building 7, second floor, cabinet B, gateway 3 of 4, radio side"),
+         true},
+        {QStringLiteral(
+             "<b>Pumping station north, building 7, second floor, cabinet B, gateway 3 of 4, radio"),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        makeConfiguration(c.name);
+        writeSettings("<Conf_Settings><lastproj><projectname>" + c.name.toHtmlEscaped().toUtf8() +
+                      "</projectname></lastproj></Conf_Settings>");
+        window.reset();
+        start();
+        window->show();
+        QLabel* shown = label("L_Name_Conf_L2");
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+        EXPECT_TRUE(drawnAsPlainText(shown));
+        if (!c.cut) {
+            EXPECT_EQ(shown->text(), c.name);
+            EXPECT_TRUE(shown->toolTip().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
+        EXPECT_TRUE(c.name.startsWith(shown->text().chopped(1)));
+        // The tooltip shows the whole name as it is written.
+        QTextDocument tip;
+        tip.setHtml(shown->toolTip());
+        EXPECT_EQ(tip.toPlainText(), c.name);
+        // Still the configuration by its whole name.
+        EXPECT_EQ(program.configurationName, c.name);
+    }
 }
