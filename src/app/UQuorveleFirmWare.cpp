@@ -82,6 +82,7 @@ void TFQuorveleFirmWare::FormCreate() {
     L_SW_Desc->adjustSize();
     // 8. Language.
     Load_Language(texts_, program_.language, program_.languageFolder);
+    qtTexts_.follow(program_.language);
     // 9. The remembered configuration is restored only while it names a folder directly inside
     //    PROJECTS; a name edited to reach elsewhere ("..", a path) is dropped like a vanished one.
     const QString name = program_.configurationName;
@@ -102,8 +103,12 @@ void TFQuorveleFirmWare::createWindows() {
     FNew_Project = new TFNew_Project(program_, texts_, platform_.messages, this);
     FOpenConf = new TFOpenConf(program_, texts_, this);
     FAbout = new TFAbout(program_, platform_.browser, this);
-    FSoftOptions = new TFSoftOptions(program_, texts_, platform_, this);
-    FSoftOptions->setChangeLanguage([this] { Change_Language(); });
+    TFSoftOptions::Options softOptions;
+    softOptions.changeLanguage = [this](const QString& language) {
+        qtTexts_.follow(language);
+        Change_Language();
+    };
+    FSoftOptions = new TFSoftOptions(program_, texts_, platform_, this, std::move(softOptions));
     FParGen = new TFParGen(program_, texts_, platform_.messages, this);
     FBoot = new TFBoot(program_, texts_, platform_, this);
     FBoot->startUpdater = [this](const QString& updater) { Start_Program(updater); };

@@ -6,9 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "shell/Program.h"
 #include "base/Platform.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
+#include "ui/QtTexts.h"
 
 class QLabel;
 class QPushButton;
@@ -80,6 +81,7 @@ private:
     StringTable& texts_;
     Platform& platform_;
     QStringList rowBuffer_;  // the row copy buffer shared by the access-table grids
+    QtTexts qtTexts_;        // Qt's own texts (message box buttons) in the language in use
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

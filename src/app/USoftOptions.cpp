@@ -42,8 +42,9 @@ QString linkLabelText(const QUrl& url, const QString& text) {
         .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped());
 }
 
-TFSoftOptions::TFSoftOptions(Program& program, StringTable& texts, Platform& platform, QWidget* parent)
-    : QDialog(parent), program_(program), texts_(texts), platform_(platform) {
+TFSoftOptions::TFSoftOptions(Program& program, StringTable& texts, Platform& platform, QWidget* parent,
+                             Options options)
+    : QDialog(parent), program_(program), texts_(texts), platform_(platform), options_(std::move(options)) {
     setObjectName(QStringLiteral("TFSoftOptions"));
     layOut();
     Set_Lang();
@@ -216,8 +217,8 @@ void TFSoftOptions::LangClick(int slot) {
     // The table follows the new language now; the setting itself changes only on OK.
     QString loaded = language;
     Load_Language(texts_, loaded, program_.languageFolder);
-    if (changeLanguage_) {
-        changeLanguage_();
+    if (options_.changeLanguage) {
+        options_.changeLanguage(loaded);
     } else {
         Set_Lang();
     }
