@@ -20,16 +20,11 @@ TFOpenConf::TFOpenConf(const Program& program, const StringTable& texts, QWidget
     L_SW_Desc = title.L_SW_Desc;
     titleBand_ = title.L_SW_Code->parentWidget();
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    Btn_OK = new QPushButton(this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel = new QPushButton(this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setAutoDefault(false);
+    // Placed by resizeEvent: the list grows with the window, the buttons keep to its corner.
+    Label1 = makeChild<QLabel>(this, "Label1", QRect());
+    ListBox1 = makeChild<QListWidget>(this, "ListBox1", QRect());
+    Btn_OK = makeDialogButton(this, "Btn_OK", QPoint());
+    Btn_Cancel = makeDialogButton(this, "Btn_Cancel", QPoint());
 
     connect(ListBox1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Name_Conf = item->text(); });
@@ -52,8 +47,9 @@ void TFOpenConf::resizeEvent(QResizeEvent* event) {
     titleBand_->resize(w, titleBand_->height());
     Label1->setGeometry(16, 76, w - 32, 16);
     ListBox1->setGeometry(16, 94, w - 32, h - 94 - 44);
-    Btn_Cancel->setGeometry(w - 16 - 110, h - 36, 110, 28);
-    Btn_OK->setGeometry(w - 16 - 110 - 8 - 110, h - 36, 110, 28);
+    const int buttonWidth = kDialogButtonSize.width();
+    Btn_Cancel->move(w - 16 - buttonWidth, h - 36);
+    Btn_OK->move(w - 16 - buttonWidth - 8 - buttonWidth, h - 36);
 }
 
 void TFOpenConf::Set_Lang() {

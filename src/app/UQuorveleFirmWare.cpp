@@ -33,18 +33,6 @@ namespace quorvel {
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, bool bold) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    label->move(x, y);
-    return label;
-}
-
 constexpr int kStepTop = 128;  // top of the first step label
 constexpr int kStepPitch = 44;
 constexpr int kButtonWidth = 170;
@@ -149,9 +137,7 @@ void TFQuorveleFirmWare::createWindows() {
 }
 
 QPushButton* TFQuorveleFirmWare::makeStepButton(const char* name, int x, int y) {
-    auto* button = new QPushButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(x, y, kButtonWidth, kButtonHeight);
+    QPushButton* button = makeButton(this, name, QRect(x, y, kButtonWidth, kButtonHeight));
     button->setIconSize(QSize(20, 20));
     connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     return button;
@@ -170,28 +156,26 @@ void TFQuorveleFirmWare::layOut() {
     base.setPointSize(8);
     setFont(base);
 
-    L_SW_Code = makeLabel(this, "L_SW_Code", 16, 8, false);
+    L_SW_Code = makeLabel(this, "L_SW_Code", QPoint(16, 8));
     QFont codeFont(QStringLiteral("Verdana"));
     codeFont.setPointSize(24);
     L_SW_Code->setFont(codeFont);
     L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
-    L_SW_Desc = makeLabel(this, "L_SW_Desc", 16, 42, true);
+    L_SW_Desc = makeLabel(this, "L_SW_Desc", QPoint(16, 42), {}, true);
     L_SW_Desc->setStyleSheet(QStringLiteral("color: grey;"));
-    L_Begin = makeLabel(this, "L_Begin", 16, 84, true);
+    L_Begin = makeLabel(this, "L_Begin", QPoint(16, 84), {}, true);
 
-    Shape2 = new QFrame(this);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2 = makeChild<QFrame>(this, "Shape2", QRect(80, 70, 348, 36));
     Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; }"));
-    L_Name_Conf = makeLabel(this, "L_Name_Conf", 87, 75, false);
-    L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2", 87, 88, false);
+    L_Name_Conf = makeLabel(this, "L_Name_Conf", QPoint(87, 75));
+    L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2", QPoint(87, 88));
     // A configuration name is shown as it is written, never read as markup.
     for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2}) label->setTextFormat(Qt::PlainText);
 
     static const char* const kStepNames[8] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
                                               "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
     for (int i = 0; i < 8; ++i) {
-        L_Step[i] = makeLabel(this, kStepNames[i], 16, kStepTop + i * kStepPitch, true);
+        L_Step[i] = makeLabel(this, kStepNames[i], QPoint(16, kStepTop + i * kStepPitch), {}, true);
         L_Step[i]->setVisible(i < 5);
     }
 
@@ -227,16 +211,14 @@ void TFQuorveleFirmWare::layOut() {
         {&Btn_Close, "Btn_Close", 632, QStyle::SP_DialogCloseButton},
     };
     for (const Glyph& g : glyphs) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QString::fromLatin1(g.name));
-        button->setGeometry(g.left, 8, 50, 50);
+        QPushButton* button = makeButton(this, g.name, QRect(g.left, 8, 50, 50));
         button->setIcon(st->standardIcon(g.icon));
         button->setIconSize(QSize(32, 32));
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         *g.button = button;
     }
 
-    L_Kelvra = makeLabel(this, "L_Kelvra", 565, kStepTop + 4 * kStepPitch, true);
+    L_Kelvra = makeLabel(this, "L_Kelvra", QPoint(565, kStepTop + 4 * kStepPitch), {}, true);
     L_Kelvra->setText(identity::kMakerAddress);
     L_Kelvra->adjustSize();
     L_Kelvra->setCursor(Qt::PointingHandCursor);
@@ -244,12 +226,10 @@ void TFQuorveleFirmWare::layOut() {
     // Keep the address inside the window at any font.
     if (L_Kelvra->x() + L_Kelvra->width() > 684) L_Kelvra->move(684 - L_Kelvra->width(), L_Kelvra->y());
 
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+    Shape1 = makeChild<QFrame>(this, "Shape1", QRect(10, Btn_CreateBin->y() + 51, 674, 1));
     Shape1->setStyleSheet(QStringLiteral("background: silver;"));
 
-    LL_Update = makeLabel(this, "LL_Update", 208, 19, false);
+    LL_Update = makeLabel(this, "LL_Update", QPoint(208, 19));
     LL_Update->setOpenExternalLinks(false);
     LL_Update->hide();
     connect(LL_Update, &QLabel::linkActivated, this, &TFQuorveleFirmWare::LL_UpdateLinkClick);
@@ -377,7 +357,7 @@ void TFQuorveleFirmWare::Create_New_Project() {
 
 void TFQuorveleFirmWare::Open_Project() {
     if (FOpenConf->exec() != QDialog::Accepted) return;
-    program_.setConfiguration(FOpenConf->Name_Conf);
+    program_.setConfiguration(FOpenConf->chosenName());
     showActiveConfiguration();
 }
 

@@ -56,11 +56,9 @@ public:
     [[nodiscard]] QStringList& rowBuffer() { return rowBuffer_; }
     [[nodiscard]] QTimer& updateTimer() { return Timer_Update; }
 
-    TFNew_Project* newProjectDialog() const { return FNew_Project; }
-    TFOpenConf* openConfDialog() const { return FOpenConf; }
-    TFAbout* aboutDialog() const { return FAbout; }
+    // The editors, for the tests of their own subsystems. The shell's dialogs (New, Open, About,
+    // Options) are found by their names like every other control.
     TFBoot* bootDialog() const { return FBoot; }
-    TFSoftOptions* softOptionsDialog() const { return FSoftOptions; }
     TFParGen* parGenDialog() const { return FParGen; }
     TFLoRa_Set_Access* loRaAccessDialog() const { return FLoRa_Set_Access; }
     TFSNMPManagerAccess* snmpManagerAccessDialog() const { return FSNMPManagerAccess; }

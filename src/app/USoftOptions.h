@@ -47,10 +47,6 @@ public:
     void LL_Check_UpdateLinkClick(const QString& link);
     void Btn_OKClick();
 
-    QStringList SL_Languages;  // language file names, with extension, sorted
-    int Show_Page = 1;
-    QString Language_In_Use;
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +59,10 @@ private:
     StringTable& texts_;
     Platform& platform_;
     Options options_;
+
+    QStringList SL_Languages;  // language file names, with extension, sorted
+    int Show_Page = 1;
+    QString Language_In_Use;  // the language chosen here; the setting takes it on OK
 
     QLabel* L_SW_Desc = nullptr;
     QTabWidget* PC_Options = nullptr;

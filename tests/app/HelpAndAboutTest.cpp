@@ -66,10 +66,10 @@ TEST_F(HelpFixture, F1InEveryWindowOpensTheUserGuide) {
     };
     const Window windows[] = {
         {"main window", window.get()},
-        {"New Configuration", window->newProjectDialog()},
-        {"Open Configuration", window->openConfDialog()},
-        {"About", window->aboutDialog()},
-        {"Options", window->softOptionsDialog()},
+        {"New Configuration", window->findChild<QDialog*>(QStringLiteral("TFNew_Project"))},
+        {"Open Configuration", window->findChild<QDialog*>(QStringLiteral("TFOpenConf"))},
+        {"About", window->findChild<QDialog*>(QStringLiteral("TFAbout"))},
+        {"Options", window->findChild<QDialog*>(QStringLiteral("TFSoftOptions"))},
         {"Set Communication", window->parGenDialog()},
         {"LoRaWAN access table", window->loRaAccessDialog()},
         {"SNMP manager access table", window->snmpManagerAccessDialog()},
@@ -106,7 +106,8 @@ TEST_F(HelpFixture, F1DoesNothingOnceTheProgramHasEnded) {
 }
 
 TEST_F(HelpFixture, AboutNamesTheProgramFolder) {
-    TFAbout* about = window->aboutDialog();
+    auto* about = window->findChild<QDialog*>(QStringLiteral("TFAbout"));
+    ASSERT_NE(about, nullptr);
     about->show();
     auto* folder = about->findChild<QLineEdit*>(QStringLiteral("E_ProgramFolder"));
     ASSERT_NE(folder, nullptr);

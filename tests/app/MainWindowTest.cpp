@@ -30,6 +30,13 @@ namespace {
 
 struct MainWindowFixture : test::MainWindowFixture {
     [[nodiscard]] QString labelText(const char* name) const { return label(name)->text(); }
+    [[nodiscard]] TFNew_Project* newProject() const { return dialog<TFNew_Project>("TFNew_Project"); }
+    [[nodiscard]] TFOpenConf* openConf() const { return dialog<TFOpenConf>("TFOpenConf"); }
+    [[nodiscard]] TFSoftOptions* softOptions() const { return dialog<TFSoftOptions>("TFSoftOptions"); }
+    [[nodiscard]] QLineEdit* newName() const { return test::child<QLineEdit>(newProject(), "E_New_Proj"); }
+    [[nodiscard]] QListWidget* configurationList() const {
+        return test::child<QListWidget>(openConf(), "ListBox1");
+    }
     // Runs `action` on the next modal dialog once it is shown.
     static void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 };
@@ -128,7 +135,7 @@ TEST_F(MainWindowFixture, StoredNamesThatLeaveTheirFoldersAreDropped) {
 TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
     start();
     QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Existing"));
-    TFNew_Project* dialog = window->newProjectDialog();
+    TFNew_Project* dialog = newProject();
     struct Case {
         QString name;
         QString message;
@@ -152,7 +159,7 @@ TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
     for (const Case& c : refused) {
         fakes.messages.clear();
         dialog->FormShow();
-        dialog->E_New_Proj->setText(c.name);
+        newName()->setText(c.name);
         dialog->Btn_OKClick();
         ASSERT_EQ(fakes.messages.entries.size(), 1u) << c.name.toStdString();
         EXPECT_EQ(fakes.messages.last(), c.message) << c.name.toStdString();
@@ -166,10 +173,9 @@ TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
 TEST_F(MainWindowFixture, NewConfigurationBecomesActiveThroughTheStepButton) {
     start();
     whenShown([this] {
-        TFNew_Project* dialog = window->newProjectDialog();
-        EXPECT_TRUE(dialog->E_New_Proj->text().isEmpty());
-        QTest::keyClicks(dialog->E_New_Proj, QStringLiteral(" Site Nord "));
-        QTest::keyClick(dialog->E_New_Proj, Qt::Key_Return);
+        EXPECT_TRUE(newName()->text().isEmpty());
+        QTest::keyClicks(newName(), QStringLiteral(" Site Nord "));
+        QTest::keyClick(newName(), Qt::Key_Return);
     });
     QTest::mouseClick(button("Btn_New"), Qt::LeftButton);
     EXPECT_TRUE(fakes.messages.entries.empty());
@@ -188,9 +194,9 @@ TEST_F(MainWindowFixture, OpenPreselectsIgnoringCaseAndOpensTheChoice) {
     start();
     program.setConfiguration(QStringLiteral("Alpha"));  // e.g. a folder renamed outside the program
     whenShown([this] {
-        TFOpenConf* dialog = window->openConfDialog();
-        EXPECT_EQ(dialog->ListBox1->count(), 2);
-        EXPECT_EQ(dialog->ListBox1->currentItem()->text(), QStringLiteral("alpha"));
+        TFOpenConf* dialog = openConf();
+        EXPECT_EQ(configurationList()->count(), 2);
+        EXPECT_EQ(configurationList()->currentItem()->text(), QStringLiteral("alpha"));
         dialog->accept();
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
@@ -198,20 +204,22 @@ TEST_F(MainWindowFixture, OpenPreselectsIgnoringCaseAndOpensTheChoice) {
     EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("alpha"));
 
     whenShown([this] {
-        TFOpenConf* dialog = window->openConfDialog();
-        QListWidgetItem* beta = dialog->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
-        QTest::mouseClick(dialog->ListBox1->viewport(), Qt::LeftButton, {},
-                          dialog->ListBox1->visualItemRect(beta).center());
+        TFOpenConf* dialog = openConf();
+        QListWidgetItem* beta =
+            configurationList()->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+        QTest::mouseClick(configurationList()->viewport(), Qt::LeftButton, {},
+                          configurationList()->visualItemRect(beta).center());
         dialog->reject();
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
     EXPECT_EQ(program.configurationName, QStringLiteral("alpha"));  // Cancel changes nothing
 
     whenShown([this] {
-        TFOpenConf* dialog = window->openConfDialog();
-        QListWidgetItem* beta = dialog->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
-        QTest::mouseClick(dialog->ListBox1->viewport(), Qt::LeftButton, {},
-                          dialog->ListBox1->visualItemRect(beta).center());
+        TFOpenConf* dialog = openConf();
+        QListWidgetItem* beta =
+            configurationList()->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+        QTest::mouseClick(configurationList()->viewport(), Qt::LeftButton, {},
+                          configurationList()->visualItemRect(beta).center());
         dialog->accept();
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
@@ -234,14 +242,14 @@ TEST_F(MainWindowFixture, OpenPrefersTheExactNameOverOnesDifferingOnlyInCase) {
         SCOPED_TRACE(c.active);
         program.setConfiguration(QString::fromLatin1(c.active));
         whenShown([&] {
-            TFOpenConf* dialog = window->openConfDialog();
+            TFOpenConf* dialog = openConf();
             QString expected = QString::fromLatin1(c.selected);
-            for (int i = 0; expected.isEmpty() && i < dialog->ListBox1->count(); ++i) {
-                const QString listed = dialog->ListBox1->item(i)->text();
+            for (int i = 0; expected.isEmpty() && i < configurationList()->count(); ++i) {
+                const QString listed = configurationList()->item(i)->text();
                 if (listed.compare(QString::fromLatin1(c.active), Qt::CaseInsensitive) == 0)
                     expected = listed;
             }
-            EXPECT_EQ(dialog->ListBox1->currentItem()->text(), expected);
+            EXPECT_EQ(configurationList()->currentItem()->text(), expected);
             dialog->accept();
         });
         QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
@@ -254,8 +262,8 @@ TEST_F(MainWindowFixture, OpenPrefersTheExactNameOverOnesDifferingOnlyInCase) {
 TEST_F(MainWindowFixture, OpeningAnEmptyProjectsFolderLeavesNoConfiguration) {
     start();
     whenShown([this] {
-        EXPECT_EQ(window->openConfDialog()->ListBox1->count(), 0);
-        window->openConfDialog()->accept();
+        EXPECT_EQ(configurationList()->count(), 0);
+        openConf()->accept();
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
     EXPECT_FALSE(program.hasConfiguration());
@@ -302,7 +310,7 @@ TEST_F(MainWindowFixture, LanguageChangeRereadsCaptionsAndBrokenLanguageFilesFal
     EXPECT_EQ(labelText("L_Step_1"), QStringLiteral("Passo 1"));
     EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("Nessuna configurazione "));
     EXPECT_EQ(button("Btn_New")->text(), QStringLiteral("Nuova"));
-    EXPECT_EQ(window->newProjectDialog()->windowTitle(), QStringLiteral("Nuova configurazione"));
+    EXPECT_EQ(newProject()->windowTitle(), QStringLiteral("Nuova configurazione"));
 }
 
 TEST_F(MainWindowFixture, MakerAddressOpensTheHomePage) {
@@ -322,9 +330,9 @@ TEST_F(MainWindowFixture, RestoringAMinimisedDialogKeepsWhatTheUserChanged) {
     language.write("STR0 = Anfang\n");
     language.close();
     program.setConfiguration(QStringLiteral("alpha"));
-    TFNew_Project* newProject = window->newProjectDialog();
-    TFOpenConf* open = window->openConfDialog();
-    TFSoftOptions* options = window->softOptionsDialog();
+    TFNew_Project* newDialog = newProject();
+    TFOpenConf* open = openConf();
+    TFSoftOptions* options = softOptions();
     auto* jumpTable = options->findChild<QCheckBox*>(QStringLiteral("CB_Soft_Set_Jump_Table"));
     struct Case {
         const char* name;
@@ -333,19 +341,18 @@ TEST_F(MainWindowFixture, RestoringAMinimisedDialogKeepsWhatTheUserChanged) {
         std::function<void()> check;   // what must still hold after restoring
     };
     const Case cases[] = {
-        {"new configuration", newProject,
-         [&] { QTest::keyClicks(newProject->E_New_Proj, QStringLiteral("Site")); },
-         [&] { EXPECT_EQ(newProject->E_New_Proj->text(), QStringLiteral("Site")); }},
+        {"new configuration", newDialog, [&] { QTest::keyClicks(newName(), QStringLiteral("Site")); },
+         [&] { EXPECT_EQ(newName()->text(), QStringLiteral("Site")); }},
         {"open configuration", open,
          [&] {
              QListWidgetItem* beta =
-                 open->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
-             QTest::mouseClick(open->ListBox1->viewport(), Qt::LeftButton, {},
-                               open->ListBox1->visualItemRect(beta).center());
+                 configurationList()->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+             QTest::mouseClick(configurationList()->viewport(), Qt::LeftButton, {},
+                               configurationList()->visualItemRect(beta).center());
          },
          [&] {
-             EXPECT_EQ(open->ListBox1->currentItem()->text(), QStringLiteral("beta"));
-             EXPECT_EQ(open->Name_Conf, QStringLiteral("beta"));
+             EXPECT_EQ(configurationList()->currentItem()->text(), QStringLiteral("beta"));
+             EXPECT_EQ(open->chosenName(), QStringLiteral("beta"));
          }},
         {"options", options,
          [&] {
@@ -353,7 +360,8 @@ TEST_F(MainWindowFixture, RestoringAMinimisedDialogKeepsWhatTheUserChanged) {
              jumpTable->click();
          },
          [&] {
-             EXPECT_EQ(options->Language_In_Use, QStringLiteral("Deutsch"));
+             EXPECT_EQ(test::child<QLabel>(options, "L_Sel_Lang")->text(),
+                       QStringLiteral("Selected Language : Deutsch"));
              EXPECT_TRUE(jumpTable->isChecked());
              options->Btn_OKClick();
              EXPECT_EQ(program.language, QStringLiteral("Deutsch"));
@@ -388,7 +396,7 @@ TEST_F(MainWindowFixture, NamesAreShownAsTheyAreWritten) {
     EXPECT_EQ(shownName->text(), name);
     EXPECT_TRUE(drawnAsPlainText(shownName));
 
-    TFSoftOptions* options = window->softOptionsDialog();
+    TFSoftOptions* options = softOptions();
     options->show();
     auto* slot = options->findChild<QLabel*>(QStringLiteral("L_L1"));
     EXPECT_EQ(slot->text(), QStringLiteral("<b>Lingua"));
@@ -427,7 +435,7 @@ TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote
     fakes.echo.script = [&](const QString&, const QByteArray& data) {
         if (fakes.echo.calls == 1) {
             // While the device is being asked, the user cancels and presses step 5 again.
-            QTest::mouseClick(boot->Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(test::child<QPushButton>(boot, "Btn_Cancel"), Qt::LeftButton);
             QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
         }
         return Echo::Result{Echo::Outcome::Reply, static_cast<int>(data.size()) + 8, {}};
@@ -435,7 +443,7 @@ TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote
     int openings = 0;
     whenShown([&] {
         ++openings;
-        QTest::mouseClick(boot->Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(boot, "Btn_Update"), Qt::LeftButton);
     });
     QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
     EXPECT_EQ(openings, 1);

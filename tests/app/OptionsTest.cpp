@@ -18,30 +18,20 @@
 #include "shell/Identity.h"
 #include "shell/Settings.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
+#include "support/Find.h"
 
 using namespace quorvel;
+using quorvel::test::child;
 
 namespace {
 
 const QUrl kDownloadPage(QStringLiteral("http://www.kelvra.example/Home/download/download.asp#GW58R27"));
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 void writeFlag(const QString& path, const QColor& colour) {
     QImage image(32, 20, QImage::Format_RGB32);
     image.fill(colour);
     ASSERT_TRUE(image.save(path, "BMP"));
-}
-
-template <typename W>
-W* child(const QWidget* parent, const char* name) {
-    W* w = parent->findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
 }
 
 // The options dialog on its own, over a program folder in a temporary directory.
@@ -87,7 +77,7 @@ TEST_F(OptionsDialogFixture, LanguagesArePagedSixAtATime) {
         QStringList all;
         for (int i = 1; i <= c.languages; ++i) {
             all << QStringLiteral("Lang%1").arg(i, 2, 10, QLatin1Char('0'));
-            writeFile(languageFile(all.back() + QStringLiteral(".lng")), "STR0 = x\n");
+            ASSERT_TRUE(test::writeFile(languageFile(all.back() + QStringLiteral(".lng")), "STR0 = x\n"));
         }
         dialog->FormShow();
         if (c.languages == 0) {
@@ -96,16 +86,17 @@ TEST_F(OptionsDialogFixture, LanguagesArePagedSixAtATime) {
         }
         for (int page = 1; page <= c.pages; ++page) {
             SCOPED_TRACE(page);
-            EXPECT_EQ(dialog->Show_Page, page);
             EXPECT_EQ(label("L_Page_Lang")->text(), QStringLiteral("Page %1 / %2").arg(page).arg(c.pages));
             EXPECT_EQ(button("Btn_Prev")->isHidden(), page == 1);
             EXPECT_EQ(button("Btn_Next")->isHidden(), page == c.pages);
             EXPECT_EQ(shownLanguages(), all.mid((page - 1) * 6, 6));
             dialog->Btn_NextClick(button("Btn_Next"));
         }
-        EXPECT_EQ(dialog->Show_Page, c.pages);  // Next stops at the last page
+        // Next stops at the last page
+        EXPECT_EQ(label("L_Page_Lang")->text(), QStringLiteral("Page %1 / %1").arg(c.pages));
         for (int page = c.pages; page > 0; --page) dialog->Btn_NextClick(button("Btn_Prev"));
-        EXPECT_EQ(dialog->Show_Page, 1);  // and Previous at the first
+        // and Previous at the first
+        EXPECT_EQ(label("L_Page_Lang")->text(), QStringLiteral("Page 1 / %1").arg(c.pages));
         EXPECT_EQ(shownLanguages(), all.mid(0, 6));
     }
     // Seven languages: the second page holds just the seventh, in the first slot.
@@ -122,15 +113,15 @@ TEST_F(OptionsDialogFixture, LanguagesArePagedSixAtATime) {
 
 TEST_F(OptionsDialogFixture, LanguageChosenOnALaterPageKeepsThatPageShown) {
     for (int i = 1; i <= 7; ++i) {
-        writeFile(languageFile(QStringLiteral("Lang%1.lng").arg(i)),
-                  QStringLiteral("STR302 = Tab%1\nSTR305 = \u00b6P%1 \u00b6\n").arg(i).toUtf8());
+        ASSERT_TRUE(
+            test::writeFile(languageFile(QStringLiteral("Lang%1.lng").arg(i)),
+                            QStringLiteral("STR302 = Tab%1\nSTR305 = \u00b6P%1 \u00b6\n").arg(i).toUtf8()));
     }
     dialog->FormShow();
     dialog->Btn_NextClick(button("Btn_Next"));
     QTest::mouseClick(slotLabel(1), Qt::LeftButton);
     EXPECT_EQ(fakes.messages.last(),
               QStringLiteral("Do you want to change the Language from English to Lang7?"));
-    EXPECT_EQ(dialog->Language_In_Use, QStringLiteral("Lang7"));
     EXPECT_EQ(program.language, QStringLiteral("English"));  // only OK changes the setting
     EXPECT_EQ(texts[302], QStringLiteral("Tab7"));
     EXPECT_EQ(child<QTabWidget>(dialog.get(), "PC_Options")->tabText(0), QStringLiteral("Tab7"));
@@ -142,7 +133,7 @@ TEST_F(OptionsDialogFixture, LanguageChosenOnALaterPageKeepsThatPageShown) {
 
 TEST_F(OptionsDialogFixture, LanguageListIsSortedWithoutRegardToCase) {
     for (const char* name : {"gamma.lng", "Alpha.lng", "beta.lng", "notes.txt", "Delta.lng.bak"}) {
-        writeFile(languageFile(QString::fromLatin1(name)), "STR0 = x\n");
+        ASSERT_TRUE(test::writeFile(languageFile(QString::fromLatin1(name)), "STR0 = x\n"));
     }
     QDir(program.languageFolder).mkdir(QStringLiteral("Folder.lng"));
     dialog->FormShow();
@@ -165,7 +156,7 @@ TEST_F(OptionsDialogFixture, FlagFallsBackToTheDefaultThenToNoPicture) {
     };
     const QColor own(200, 0, 0);
     const QColor fallback(0, 0, 200);
-    writeFile(languageFile(QStringLiteral("Italiano.lng")), "STR0 = Inizio\n");
+    ASSERT_TRUE(test::writeFile(languageFile(QStringLiteral("Italiano.lng")), "STR0 = Inizio\n"));
     int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(row++);
@@ -175,7 +166,9 @@ TEST_F(OptionsDialogFixture, FlagFallsBackToTheDefaultThenToNoPicture) {
         QFile::remove(fallbackPath);
         const auto place = [](File kind, const QString& path, const QColor& colour) {
             if (kind == File::Picture) writeFlag(path, colour);
-            if (kind == File::Broken) writeFile(path, "BM not really a picture");
+            if (kind == File::Broken) {
+                ASSERT_TRUE(test::writeFile(path, "BM not really a picture"));
+            }
         };
         place(c.own, ownPath, own);
         place(c.fallback, fallbackPath, fallback);
@@ -288,16 +281,17 @@ struct OptionsInMainWindowFixture : ::testing::Test {
 
     QString settingsFile() const { return home.filePath(QStringLiteral("Quorvel.xml")); }
     void writeSettings(bool internet, bool update) {
-        writeFile(settingsFile(),
-                  QStringLiteral("<Conf_Settings><lastlanguage><language>English</language></lastlanguage>"
-                                 "<lastinternet><enable_internet>%1</enable_internet><enable_update>%2"
-                                 "</enable_update></lastinternet></Conf_Settings>")
-                      .arg(int(internet))
-                      .arg(int(update))
-                      .toUtf8());
+        ASSERT_TRUE(test::writeFile(
+            settingsFile(),
+            QStringLiteral("<Conf_Settings><lastlanguage><language>English</language></lastlanguage>"
+                           "<lastinternet><enable_internet>%1</enable_internet><enable_update>%2"
+                           "</enable_update></lastinternet></Conf_Settings>")
+                .arg(int(internet))
+                .arg(int(update))
+                .toUtf8()));
     }
     void start() { window = std::make_unique<TFQuorveleFirmWare>(program, texts, fakes.platform); }
-    TFSoftOptions* options() const { return window->softOptionsDialog(); }
+    TFSoftOptions* options() const { return child<TFSoftOptions>(window.get(), "TFSoftOptions"); }
     // Opens Options with the main window's button; `inDialog` runs while the dialog is shown.
     void openOptions(std::function<void(TFSoftOptions&)> inDialog) {
         QTimer::singleShot(0, [this, inDialog] { inDialog(*options()); });
@@ -483,12 +477,13 @@ TEST_F(OptionsInMainWindowFixture, OnlyOneUpdateCheckWaitsForTheServerAtATime) {
 }
 
 TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeepsIt) {
-    writeFile(home.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")),
-              "STR0 = Anfang\nSTR13 = Optionen\nSTR100 = Neue Konfiguration\nSTR200 = Konfiguration "
-              "\xC3\xB6"
-              "ffnen\nSTR302 = Sprache\nSTR304 = \xC2\xB6"
-              "Sprache : \xC2\xB6\n");
-    writeFile(home.filePath(QStringLiteral("LANGUAGE/English.lng")), "STR0 = Begin\n");
+    ASSERT_TRUE(test::writeFile(
+        home.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")),
+        "STR0 = Anfang\nSTR13 = Optionen\nSTR100 = Neue Konfiguration\nSTR200 = Konfiguration "
+        "\xC3\xB6"
+        "ffnen\nSTR302 = Sprache\nSTR304 = \xC2\xB6"
+        "Sprache : \xC2\xB6\n"));
+    ASSERT_TRUE(test::writeFile(home.filePath(QStringLiteral("LANGUAGE/English.lng")), "STR0 = Begin\n"));
     writeSettings(false, false);
     start();
     const auto beginLabel = [this] { return window->findChild<QLabel*>(QStringLiteral("L_Begin"))->text(); };
@@ -498,7 +493,8 @@ TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeep
     openOptions([](TFSoftOptions& dialog) {
         EXPECT_EQ(child<QLabel>(&dialog, "L_L1")->text(), QStringLiteral("Deutsch"));
         QTest::mouseClick(child<QLabel>(&dialog, "L_L1"), Qt::LeftButton);
-        EXPECT_EQ(dialog.Language_In_Use, QStringLiteral("English"));
+        EXPECT_EQ(child<QLabel>(&dialog, "L_Sel_Lang")->text(),
+                  QStringLiteral("Selected Language : English"));
         dialog.reject();
     });
     ASSERT_EQ(fakes.messages.entries.size(), 1u);
@@ -520,8 +516,10 @@ TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeep
     EXPECT_EQ(beginLabel(), QStringLiteral("Anfang"));
     EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Btn_Opz"))->toolTip(),
               QStringLiteral("Optionen"));
-    EXPECT_EQ(window->newProjectDialog()->windowTitle(), QStringLiteral("Neue Konfiguration"));
-    EXPECT_EQ(window->openConfDialog()->windowTitle(), QStringLiteral("Konfiguration öffnen"));
+    EXPECT_EQ(child<QDialog>(window.get(), "TFNew_Project")->windowTitle(),
+              QStringLiteral("Neue Konfiguration"));
+    EXPECT_EQ(child<QDialog>(window.get(), "TFOpenConf")->windowTitle(),
+              QStringLiteral("Konfiguration öffnen"));
     EXPECT_EQ(program.language, QStringLiteral("English"));
     EXPECT_EQ(saved().language, QStringLiteral("English"));
     window->FormClose();
@@ -530,7 +528,7 @@ TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeep
     // The dialog opens again on the saved language; choosing German and OK saves it at once.
     fakes.messages.answers = {true};
     openOptions([](TFSoftOptions& dialog) {
-        EXPECT_EQ(dialog.Language_In_Use, QStringLiteral("English"));
+        EXPECT_EQ(child<QLabel>(&dialog, "L_Sel_Lang")->text(), QStringLiteral("Sprache : English"));
         QTest::mouseClick(child<QLabel>(&dialog, "L_L1"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(&dialog, "Btn_OK"), Qt::LeftButton);
     });
