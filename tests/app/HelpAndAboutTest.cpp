@@ -22,27 +22,17 @@
 #include "app/USoftOptions.h"
 #include "pargen/ui/UParGen.h"
 #include "shell/Program.h"
-#include "support/Fakes.h"
+#include "support/MainWindowFixture.h"
 #include "update/ui/UBoot.h"
 
 using namespace quorvel;
 
 namespace {
 
-struct HelpFixture : ::testing::Test {
-    QTemporaryDir home;
-    test::FakePlatform fakes;
-    Program program;
-    StringTable texts;
-    std::unique_ptr<TFQuorveleFirmWare> window;
-
+struct HelpFixture : test::MainWindowFixture {
     void SetUp() override {
-        qputenv("QUORVEL_HOME", home.path().toUtf8());
-        window = std::make_unique<TFQuorveleFirmWare>(program, texts, fakes.platform);
-    }
-    void TearDown() override {
-        window.reset();
-        qunsetenv("QUORVEL_HOME");
+        test::MainWindowFixture::SetUp();
+        start();
     }
     static QUrl guide() { return QUrl::fromLocalFile(userGuidePath(QCoreApplication::applicationDirPath())); }
     // Where a key pressed in `w` lands: an edit field or a grid inside it when it has one.

@@ -20,6 +20,7 @@
 #include "support/Fakes.h"
 #include "support/Files.h"
 #include "support/Find.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quorvel;
 using quorvel::test::child;
@@ -266,43 +267,28 @@ TEST(LinkLabelText, EscapesTheVisibleText) {
 namespace {
 
 // The options dialog opened from the main window, with the program folder in a temporary directory.
-struct OptionsInMainWindowFixture : ::testing::Test {
-    QTemporaryDir home;
-    test::FakePlatform fakes;
-    Program program;
-    StringTable texts;
-    std::unique_ptr<TFQuorveleFirmWare> window;
-
+struct OptionsInMainWindowFixture : test::MainWindowFixture {
     void SetUp() override {
-        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        test::MainWindowFixture::SetUp();
         QDir(home.path()).mkpath(QStringLiteral("LANGUAGE"));
     }
-    void TearDown() override { qunsetenv("QUORVEL_HOME"); }
 
-    QString settingsFile() const { return home.filePath(QStringLiteral("Quorvel.xml")); }
-    void writeSettings(bool internet, bool update) {
-        ASSERT_TRUE(test::writeFile(
-            settingsFile(),
+    QString settingsFile() const { return homeFile(QStringLiteral("Quorvel.xml")); }
+    void writeConnectionOptions(bool internet, bool update) {
+        writeSettings(
             QStringLiteral("<Conf_Settings><lastlanguage><language>English</language></lastlanguage>"
                            "<lastinternet><enable_internet>%1</enable_internet><enable_update>%2"
                            "</enable_update></lastinternet></Conf_Settings>")
                 .arg(int(internet))
                 .arg(int(update))
-                .toUtf8()));
+                .toUtf8());
     }
-    void start() { window = std::make_unique<TFQuorveleFirmWare>(program, texts, fakes.platform); }
-    TFSoftOptions* options() const { return child<TFSoftOptions>(window.get(), "TFSoftOptions"); }
+    TFSoftOptions* options() const { return dialog<TFSoftOptions>("TFSoftOptions"); }
     // Opens Options with the main window's button; `inDialog` runs while the dialog is shown.
     void openOptions(std::function<void(TFSoftOptions&)> inDialog) {
-        QTimer::singleShot(0, [this, inDialog] { inDialog(*options()); });
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Btn_Opz")), Qt::LeftButton);
+        pressAndThen("Btn_Opz", [this, inDialog] { inDialog(*options()); });
     }
-    Program saved() const {
-        Program p;
-        setupFolders(p, home.path(), false);
-        Load_Settings(p);
-        return p;
-    }
+    Program saved() const { return savedSettings(); }
 };
 
 }  // namespace
@@ -327,7 +313,7 @@ TEST_F(OptionsInMainWindowFixture, OkStoresTheOptionsAndSavesThemAtOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeSettings(c.internet, c.update);
+        writeConnectionOptions(c.internet, c.update);
         program = Program();
         start();
         bool internet = c.internet;
@@ -386,7 +372,7 @@ TEST_F(OptionsInMainWindowFixture, FailedSaveIsReportedWithTheReason) {
 }
 
 TEST_F(OptionsInMainWindowFixture, TimerChecksThenWaitsTwoHoursUntilTheOptionsStopIt) {
-    writeSettings(true, true);
+    writeConnectionOptions(true, true);
     start();
     QTimer& timer = window->updateTimer();
     QLabel* notice = window->findChild<QLabel*>(QStringLiteral("LL_Update"));
@@ -435,7 +421,7 @@ TEST_F(OptionsInMainWindowFixture, TimerChecksThenWaitsTwoHoursUntilTheOptionsSt
 }
 
 TEST_F(OptionsInMainWindowFixture, OnlyOneUpdateCheckWaitsForTheServerAtATime) {
-    writeSettings(true, true);
+    writeConnectionOptions(true, true);
     start();
     fakes.http.reply = "VER. 1.001";
     QTimer& timer = window->updateTimer();
@@ -484,7 +470,7 @@ TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeep
         "ffnen\nSTR302 = Sprache\nSTR304 = \xC2\xB6"
         "Sprache : \xC2\xB6\n"));
     ASSERT_TRUE(test::writeFile(home.filePath(QStringLiteral("LANGUAGE/English.lng")), "STR0 = Begin\n"));
-    writeSettings(false, false);
+    writeConnectionOptions(false, false);
     start();
     const auto beginLabel = [this] { return window->findChild<QLabel*>(QStringLiteral("L_Begin"))->text(); };
 
