@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6network6 libqt6widgets6 qt6-qpa-plugins qt6-svg-dev
+  qt6-translations-l10n  # Qt's own texts (Yes, No, OK, Cancel) in the chosen language
   libgl-dev libxkbcommon-dev
   libpugixml-dev libcli11-dev
   libsnmp-dev snmp libcsv-dev

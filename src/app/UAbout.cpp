@@ -9,23 +9,11 @@
 #include <QPushButton>
 
 #include "shell/Identity.h"
+#include "ui/Widgets.h"
 
 namespace quorvel {
 
 namespace {
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
 
 // The maker's logo: a drawn word mark.
 QPixmap makerLogo() {
@@ -58,38 +46,34 @@ TFAbout::TFAbout(const Program& program, Browser& browser, QWidget* parent)
     setWindowTitle(QStringLiteral("About..."));
     setFixedSize(kAboutWidth, kAboutHeight);
 
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2 = makeChild<QLabel>(this, "Image2", QRect(12, 12, 96, 96));
     Image2->setPixmap(makerLogo());
-    Image2->setGeometry(12, 12, 96, 96);
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
 
-    makeLabel(this, "Label1", QStringLiteral("Software Quorvel "), 124, 12, true);
-    Label2 = makeLabel(this, "Label2", QString(), 124, 32, true);
-    makeLabel(this, "Label6", QStringLiteral("Software Code : "), 124, 56);
-    Label9 = makeLabel(this, "Label9", QString(), 244, 56, true);
-    makeLabel(this, "Label3", QStringLiteral("Version :"), 124, 74);
-    Label10 = makeLabel(this, "Label10", QString(), 244, 74, true);
-    makeLabel(this, "Label8", QStringLiteral("Document Code :"), 124, 92);
-    Label12 = makeLabel(this, "Label12", QString(), 244, 92, true);
-    Label4 = makeLabel(this, "Label4", identity::kMakerAddress, 12, 120, true);
+    makeLabel(this, "Label1", QPoint(124, 12), QStringLiteral("Software Quorvel "), true);
+    Label2 = makeLabel(this, "Label2", QPoint(124, 32), QString(), true);
+    makeLabel(this, "Label6", QPoint(124, 56), QStringLiteral("Software Code : "));
+    Label9 = makeLabel(this, "Label9", QPoint(244, 56), QString(), true);
+    makeLabel(this, "Label3", QPoint(124, 74), QStringLiteral("Version :"));
+    Label10 = makeLabel(this, "Label10", QPoint(244, 74), QString(), true);
+    makeLabel(this, "Label8", QPoint(124, 92), QStringLiteral("Document Code :"));
+    Label12 = makeLabel(this, "Label12", QPoint(244, 92), QString(), true);
+    Label4 = makeLabel(this, "Label4", QPoint(12, 120), identity::kMakerAddress, true);
     Label4->setStyleSheet(QStringLiteral("color: #00508f;"));
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("LbButton1"));
-    ok->setGeometry(303, 112, 110, 28);
+    QPushButton* ok = makeDialogButton(this, "LbButton1", QPoint(303, 112));
+    ok->setText(QStringLiteral("OK"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    makeLabel(this, "Label13", QStringLiteral("Program folder :"), 12, kFolderRowTop + 4);
-    E_ProgramFolder = new QLineEdit(this);
-    E_ProgramFolder->setObjectName(QStringLiteral("E_ProgramFolder"));
+    makeLabel(this, "Label13", QPoint(12, kFolderRowTop + 4), QStringLiteral("Program folder :"));
+    E_ProgramFolder =
+        makeChild<QLineEdit>(this, "E_ProgramFolder", QRect(124, kFolderRowTop, kAboutWidth - 124 - 12, 22));
     E_ProgramFolder->setReadOnly(true);
     E_ProgramFolder->setFrame(false);
     E_ProgramFolder->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    E_ProgramFolder->setGeometry(124, kFolderRowTop, kAboutWidth - 124 - 12, 22);
 }
 
 void TFAbout::showEvent(QShowEvent* event) {

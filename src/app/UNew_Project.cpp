@@ -17,22 +17,10 @@ TFNew_Project::TFNew_Project(Program& program, const StringTable& texts, Message
     setFixedSize(331, 162);
     L_SW_Desc = makeTitleBand(this, 331).L_SW_Desc;
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 78, 300, 16);
-
-    E_New_Proj = new QLineEdit(this);
-    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
-    E_New_Proj->setGeometry(16, 96, 299, 22);
-
-    Btn_OK = new QPushButton(this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setGeometry(87, 126, 110, 28);
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel = new QPushButton(this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setGeometry(205, 126, 110, 28);
-    Btn_Cancel->setAutoDefault(false);
+    Label1 = makeChild<QLabel>(this, "Label1", QRect(16, 78, 300, 16));
+    E_New_Proj = makeChild<QLineEdit>(this, "E_New_Proj", QRect(16, 96, 299, 22));
+    Btn_OK = makeDialogButton(this, "Btn_OK", QPoint(87, 126));
+    Btn_Cancel = makeDialogButton(this, "Btn_Cancel", QPoint(205, 126));
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

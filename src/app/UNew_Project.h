@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "shell/Program.h"
 #include "base/Platform.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
 
 class QLabel;
@@ -23,8 +23,6 @@ public:
     void FormShow();
     void Btn_OKClick();
 
-    QLineEdit* E_New_Proj = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -34,6 +32,7 @@ private:
     Messages& messages_;
     QLabel* L_SW_Desc = nullptr;
     QLabel* Label1 = nullptr;
+    QLineEdit* E_New_Proj = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 };

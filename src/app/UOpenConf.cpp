@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "ui/TitleBand.h"
 
@@ -19,16 +20,11 @@ TFOpenConf::TFOpenConf(const Program& program, const StringTable& texts, QWidget
     L_SW_Desc = title.L_SW_Desc;
     titleBand_ = title.L_SW_Code->parentWidget();
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    Btn_OK = new QPushButton(this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel = new QPushButton(this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setAutoDefault(false);
+    // Placed by resizeEvent: the list grows with the window, the buttons keep to its corner.
+    Label1 = makeChild<QLabel>(this, "Label1", QRect());
+    ListBox1 = makeChild<QListWidget>(this, "ListBox1", QRect());
+    Btn_OK = makeDialogButton(this, "Btn_OK", QPoint());
+    Btn_Cancel = makeDialogButton(this, "Btn_Cancel", QPoint());
 
     connect(ListBox1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Name_Conf = item->text(); });
@@ -51,8 +47,9 @@ void TFOpenConf::resizeEvent(QResizeEvent* event) {
     titleBand_->resize(w, titleBand_->height());
     Label1->setGeometry(16, 76, w - 32, 16);
     ListBox1->setGeometry(16, 94, w - 32, h - 94 - 44);
-    Btn_Cancel->setGeometry(w - 16 - 110, h - 36, 110, 28);
-    Btn_OK->setGeometry(w - 16 - 110 - 8 - 110, h - 36, 110, 28);
+    const int buttonWidth = kDialogButtonSize.width();
+    Btn_Cancel->move(w - 16 - buttonWidth, h - 36);
+    Btn_OK->move(w - 16 - buttonWidth - 8 - buttonWidth, h - 36);
 }
 
 void TFOpenConf::Set_Lang() {
@@ -80,10 +77,14 @@ void TFOpenConf::FormShow() {
 void TFOpenConf::Load_Existing_Configuration() {
     ListBox1->blockSignals(true);
     ListBox1->clear();
-    // Folders in the order the listing returns them, not sorted.
-    const QStringList names =
-        QDir(program_.projectsFolder)
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    // Sorted without regard to letter case, so "alpha" and "Beta" stand where a reader looks for
+    // them; names that differ only in case keep one fixed order.
+    QStringList names = QDir(program_.projectsFolder)
+                            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
     ListBox1->addItems(names);
     ListBox1->blockSignals(false);
 }

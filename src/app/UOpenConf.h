@@ -20,9 +20,8 @@ public:
 
     void Set_Lang();
     void FormShow();  // Load_Existing_Configuration, then Search_Open_Conf
-
-    QString Name_Conf;  // the chosen configuration name
-    QListWidget* ListBox1 = nullptr;
+    // The configuration name chosen in the list (Name_Conf): read after OK.
+    [[nodiscard]] const QString& chosenName() const { return Name_Conf; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,7 +34,9 @@ private:
     const Program& program_;
     const StringTable& texts_;
     QLabel* L_SW_Desc = nullptr;
+    QString Name_Conf;  // the chosen configuration name
     QLabel* Label1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
     QWidget* titleBand_ = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;

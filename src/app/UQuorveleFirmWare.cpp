@@ -12,36 +12,26 @@
 
 #include "access/ui/ULoRa_Set_Access.h"
 #include "access/ui/USNMPManagerAccess.h"
-#include "shell/Identity.h"
-#include "shell/Settings.h"
 #include "app/UAbout.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
-#include "shell/VersionCheck.h"
 #include "base/Conversions.h"
 #include "pargen/ui/UParGen.h"
 #include "review/ReviewTexts.h"
 #include "review/ui/UReview.h"
+#include "shell/Identity.h"
+#include "shell/Settings.h"
+#include "shell/VersionCheck.h"
+#include "text/LoadMessages.h"
+#include "ui/HelpKey.h"
+#include "ui/Widgets.h"
 #include "update/DeviceUpdate.h"
 #include "update/ui/UBoot.h"
-#include "ui/HelpKey.h"
 
 namespace quorvel {
 
 namespace {
-
-QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, bool bold) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    label->move(x, y);
-    return label;
-}
 
 constexpr int kStepTop = 128;  // top of the first step label
 constexpr int kStepPitch = 44;
@@ -80,6 +70,7 @@ void TFQuorveleFirmWare::FormCreate() {
     L_SW_Desc->adjustSize();
     // 8. Language.
     Load_Language(texts_, program_.language, program_.languageFolder);
+    qtTexts_.follow(program_.language);
     // 9. The remembered configuration is restored only while it names a folder directly inside
     //    PROJECTS; a name edited to reach elsewhere ("..", a path) is dropped like a vanished one.
     const QString name = program_.configurationName;
@@ -100,8 +91,12 @@ void TFQuorveleFirmWare::createWindows() {
     FNew_Project = new TFNew_Project(program_, texts_, platform_.messages, this);
     FOpenConf = new TFOpenConf(program_, texts_, this);
     FAbout = new TFAbout(program_, platform_.browser, this);
-    FSoftOptions = new TFSoftOptions(program_, texts_, platform_, this);
-    FSoftOptions->setChangeLanguage([this] { Change_Language(); });
+    TFSoftOptions::Options softOptions;
+    softOptions.changeLanguage = [this](const QString& language) {
+        qtTexts_.follow(language);
+        Change_Language();
+    };
+    FSoftOptions = new TFSoftOptions(program_, texts_, platform_, this, std::move(softOptions));
     FParGen = new TFParGen(program_, texts_, platform_.messages, this);
     FBoot = new TFBoot(program_, texts_, platform_, this);
     FReview = new TFReview(program_, texts_, platform_.messages, this);
@@ -132,17 +127,16 @@ void TFQuorveleFirmWare::createWindows() {
     // F1 in any of them opens the user guide.
     new HelpKey(platform_.browser, QUrl::fromLocalFile(userGuidePath(QCoreApplication::applicationDirPath())),
                 this);
-    for (QDialog* dialog : std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions,
-                                                           FBoot, FReview, FLoRa_Set_Access, FSNMPManagerAccess}) {
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{FNew_Project, FOpenConf, FAbout, FSoftOptions, FBoot, FReview,
+                                         FLoRa_Set_Access, FSNMPManagerAccess}) {
         dialog->setWindowFlag(Qt::Window);
         dialog->setModal(true);
     }
 }
 
 QPushButton* TFQuorveleFirmWare::makeStepButton(const char* name, int x, int y) {
-    auto* button = new QPushButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(x, y, kButtonWidth, kButtonHeight);
+    QPushButton* button = makeButton(this, name, QRect(x, y, kButtonWidth, kButtonHeight));
     button->setIconSize(QSize(20, 20));
     connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     return button;
@@ -150,6 +144,9 @@ QPushButton* TFQuorveleFirmWare::makeStepButton(const char* name, int x, int y) 
 
 void TFQuorveleFirmWare::layOut() {
     setObjectName(QStringLiteral("TFQuorveleFirmWare"));
+    // A fixed window: the system menu and the close box, nothing to minimise or maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(248, 247, 237));
     setPalette(pal);
@@ -158,28 +155,26 @@ void TFQuorveleFirmWare::layOut() {
     base.setPointSize(8);
     setFont(base);
 
-    L_SW_Code = makeLabel(this, "L_SW_Code", 16, 8, false);
+    L_SW_Code = makeLabel(this, "L_SW_Code", QPoint(16, 8));
     QFont codeFont(QStringLiteral("Verdana"));
     codeFont.setPointSize(24);
     L_SW_Code->setFont(codeFont);
     L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
-    L_SW_Desc = makeLabel(this, "L_SW_Desc", 16, 42, true);
+    L_SW_Desc = makeLabel(this, "L_SW_Desc", QPoint(16, 42), {}, true);
     L_SW_Desc->setStyleSheet(QStringLiteral("color: grey;"));
-    L_Begin = makeLabel(this, "L_Begin", 16, 84, true);
+    L_Begin = makeLabel(this, "L_Begin", QPoint(16, 84), {}, true);
 
-    Shape2 = new QFrame(this);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2 = makeChild<QFrame>(this, "Shape2", QRect(80, 70, 348, 36));
     Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid silver; }"));
-    L_Name_Conf = makeLabel(this, "L_Name_Conf", 87, 75, false);
-    L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2", 87, 88, false);
+    L_Name_Conf = makeLabel(this, "L_Name_Conf", QPoint(87, 75));
+    L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2", QPoint(87, 88));
     // A configuration name is shown as it is written, never read as markup.
     for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2}) label->setTextFormat(Qt::PlainText);
 
     static const char* const kStepNames[8] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
                                               "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
     for (int i = 0; i < 8; ++i) {
-        L_Step[i] = makeLabel(this, kStepNames[i], 16, kStepTop + i * kStepPitch, true);
+        L_Step[i] = makeLabel(this, kStepNames[i], QPoint(16, kStepTop + i * kStepPitch), {}, true);
         L_Step[i]->setVisible(i < 5);
     }
 
@@ -215,16 +210,14 @@ void TFQuorveleFirmWare::layOut() {
         {&Btn_Close, "Btn_Close", 632, QStyle::SP_DialogCloseButton},
     };
     for (const Glyph& g : glyphs) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QString::fromLatin1(g.name));
-        button->setGeometry(g.left, 8, 50, 50);
+        QPushButton* button = makeButton(this, g.name, QRect(g.left, 8, 50, 50));
         button->setIcon(st->standardIcon(g.icon));
         button->setIconSize(QSize(32, 32));
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
         *g.button = button;
     }
 
-    L_Kelvra = makeLabel(this, "L_Kelvra", 565, kStepTop + 4 * kStepPitch, true);
+    L_Kelvra = makeLabel(this, "L_Kelvra", QPoint(565, kStepTop + 4 * kStepPitch), {}, true);
     L_Kelvra->setText(identity::kMakerAddress);
     L_Kelvra->adjustSize();
     L_Kelvra->setCursor(Qt::PointingHandCursor);
@@ -232,12 +225,10 @@ void TFQuorveleFirmWare::layOut() {
     // Keep the address inside the window at any font.
     if (L_Kelvra->x() + L_Kelvra->width() > 684) L_Kelvra->move(684 - L_Kelvra->width(), L_Kelvra->y());
 
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+    Shape1 = makeChild<QFrame>(this, "Shape1", QRect(10, Btn_CreateBin->y() + 51, 674, 1));
     Shape1->setStyleSheet(QStringLiteral("background: silver;"));
 
-    LL_Update = makeLabel(this, "LL_Update", 208, 19, false);
+    LL_Update = makeLabel(this, "LL_Update", QPoint(208, 19));
     LL_Update->setOpenExternalLinks(false);
     LL_Update->hide();
     connect(LL_Update, &QLabel::linkActivated, this, &TFQuorveleFirmWare::LL_UpdateLinkClick);
@@ -262,7 +253,8 @@ void TFQuorveleFirmWare::Timer_UpdateTimer() {
     // timer's next event.
     if (program_.versionCheckRunning) return;
     Timer_Update.stop();
-    if (checkVersionAlone(platform_.http, program_.versionCheckRunning).value_or(false)) {
+    // The periodic check stays silent when the server cannot be reached.
+    if (checkVersionAlone(platform_.http, program_.versionCheckRunning) == VersionOutcome::Newer) {
         LL_Update->setText(linkLabelText(downloadPageUrl(), texts_[19]));
         // A long translation wraps before Btn_Info instead of running under it.
         const int room = Btn_Info->x() - 8 - LL_Update->x();
@@ -317,8 +309,11 @@ void TFQuorveleFirmWare::showActiveConfiguration() {
         L_Name_Conf->setText(texts_[11]);
         L_Name_Conf_L2->setText(program_.configurationName);
     }
-    // The display lives inside its frame; a long name is cut at the frame's edge.
-    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2}) label->resize(Shape2->width() - 12, 14);
+    // The display lives inside its frame; a long name ends in "…" there, whole in its tooltip.
+    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2}) {
+        label->resize(Shape2->width() - 12, 14);
+        setElidedText(label, label->text());
+    }
 }
 
 void TFQuorveleFirmWare::Btn_Click(QObject* button) {
@@ -361,7 +356,7 @@ void TFQuorveleFirmWare::Create_New_Project() {
 
 void TFQuorveleFirmWare::Open_Project() {
     if (FOpenConf->exec() != QDialog::Accepted) return;
-    program_.setConfiguration(FOpenConf->Name_Conf);
+    program_.setConfiguration(FOpenConf->chosenName());
     showActiveConfiguration();
 }
 
@@ -386,7 +381,9 @@ void TFQuorveleFirmWare::Update_Device() {
     }
     const UpdatePreparation prepared = prepareDeviceUpdate(program_, texts_);
     if (!prepared.ready()) {
-        platform_.messages.error(prepared.message);
+        platform_.messages.error(prepared.status == PreparationStatus::NotWellFormed
+                                     ? unreadableFileMessage(texts_, prepared.message)
+                                     : prepared.message);
         return;
     }
     FBoot->Form_Type = 1;

@@ -6,9 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "shell/Program.h"
 #include "base/Platform.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
+#include "ui/QtTexts.h"
 
 class QLabel;
 class QPushButton;
@@ -52,11 +53,9 @@ public:
     [[nodiscard]] QStringList& rowBuffer() { return rowBuffer_; }
     [[nodiscard]] QTimer& updateTimer() { return Timer_Update; }
 
-    TFNew_Project* newProjectDialog() const { return FNew_Project; }
-    TFOpenConf* openConfDialog() const { return FOpenConf; }
-    TFAbout* aboutDialog() const { return FAbout; }
+    // The editors, for the tests of their own subsystems. The shell's dialogs (New, Open, About,
+    // Options) are found by their names like every other control.
     TFBoot* bootDialog() const { return FBoot; }
-    TFSoftOptions* softOptionsDialog() const { return FSoftOptions; }
     TFParGen* parGenDialog() const { return FParGen; }
     TFLoRa_Set_Access* loRaAccessDialog() const { return FLoRa_Set_Access; }
     TFSNMPManagerAccess* snmpManagerAccessDialog() const { return FSNMPManagerAccess; }
@@ -77,6 +76,7 @@ private:
     StringTable& texts_;
     Platform& platform_;
     QStringList rowBuffer_;  // the row copy buffer shared by the access-table grids
+    QtTexts qtTexts_;        // Qt's own texts (message box buttons) in the language in use
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

@@ -42,8 +42,9 @@ QString linkLabelText(const QUrl& url, const QString& text) {
         .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped());
 }
 
-TFSoftOptions::TFSoftOptions(Program& program, StringTable& texts, Platform& platform, QWidget* parent)
-    : QDialog(parent), program_(program), texts_(texts), platform_(platform) {
+TFSoftOptions::TFSoftOptions(Program& program, StringTable& texts, Platform& platform, QWidget* parent,
+                             Options options)
+    : QDialog(parent), program_(program), texts_(texts), platform_(platform), options_(std::move(options)) {
     setObjectName(QStringLiteral("TFSoftOptions"));
     layOut();
     Set_Lang();
@@ -93,7 +94,10 @@ void TFSoftOptions::layOut() {
     CB_En_Con = makeChild<QCheckBox>(TS_Con_Options, "CB_En_Con", QRect(16, 16, 456, 20));
     CB_Update = makeChild<QCheckBox>(TS_Con_Options, "CB_Update", QRect(40, 44, 432, 20));
     Btn_Check_Update = makeButton(TS_Con_Options, "Btn_Check_Update", QRect(40, 80, 200, 28));
-    LL_Check_Update = makeChild<QLabel>(TS_Con_Options, "LL_Check_Update", QRect(40, 120, 432, 18));
+    // Two lines: the note that the server could not be reached is longer than the others.
+    LL_Check_Update = makeChild<QLabel>(TS_Con_Options, "LL_Check_Update", QRect(40, 120, 432, 36));
+    LL_Check_Update->setWordWrap(true);
+    LL_Check_Update->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
     connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
 
@@ -213,8 +217,8 @@ void TFSoftOptions::LangClick(int slot) {
     // The table follows the new language now; the setting itself changes only on OK.
     QString loaded = language;
     Load_Language(texts_, loaded, program_.languageFolder);
-    if (changeLanguage_) {
-        changeLanguage_();
+    if (options_.changeLanguage) {
+        options_.changeLanguage(loaded);
     } else {
         Set_Lang();
     }
@@ -229,18 +233,20 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-    const std::optional<bool> newer = checkVersionAlone(platform_.http, program_.versionCheckRunning);
-    if (!newer) {
+    const std::optional<VersionOutcome> outcome =
+        checkVersionAlone(platform_.http, program_.versionCheckRunning);
+    if (!outcome) {
         // The timer's check still waits for the server.
         platform_.messages.information(texts_[6206]);
         return;
     }
-    if (*newer) {
+    if (*outcome == VersionOutcome::Newer) {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(linkLabelText(downloadPageUrl(), texts_[314]));
     } else {
+        // A server that could not be reached is no answer: the user is told to try again.
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(texts_[315]);
+        LL_Check_Update->setText(texts_[*outcome == VersionOutcome::Unreachable ? 6203 : 315]);
     }
     LL_Check_Update->show();
 }

@@ -9,8 +9,8 @@
 #include <array>
 #include <functional>
 
-#include "shell/Program.h"
 #include "base/Platform.h"
+#include "shell/Program.h"
 #include "text/StringTable.h"
 
 class QCheckBox;
@@ -25,13 +25,15 @@ class TFSoftOptions final : public QDialog {
 public:
     static constexpr int kSlots = 6;  // language slots on one page
 
-    TFSoftOptions(Program& program, StringTable& texts, Platform& platform, QWidget* parent = nullptr);
+    struct Options {
+        // What runs after the string table was rebuilt for a newly chosen language (its name is
+        // given): the main window switches every window's texts. Without one, only this dialog's
+        // texts are re-read.
+        std::function<void(const QString& language)> changeLanguage;
+    };
 
-    // What runs every window's Set_Lang after the string table was rebuilt for a new language
-    // (the main window's Change_Language). Without one, only this dialog's texts are re-read.
-    void setChangeLanguage(std::function<void()> changeLanguage) {
-        changeLanguage_ = std::move(changeLanguage);
-    }
+    TFSoftOptions(Program& program, StringTable& texts, Platform& platform, QWidget* parent = nullptr,
+                  Options options = {});
 
     void FormShow();
     void Set_Lang();
@@ -45,10 +47,6 @@ public:
     void LL_Check_UpdateLinkClick(const QString& link);
     void Btn_OKClick();
 
-    QStringList SL_Languages;  // language file names, with extension, sorted
-    int Show_Page = 1;
-    QString Language_In_Use;
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +58,11 @@ private:
     Program& program_;
     StringTable& texts_;
     Platform& platform_;
-    std::function<void()> changeLanguage_;
+    Options options_;
+
+    QStringList SL_Languages;  // language file names, with extension, sorted
+    int Show_Page = 1;
+    QString Language_In_Use;  // the language chosen here; the setting takes it on OK
 
     QLabel* L_SW_Desc = nullptr;
     QTabWidget* PC_Options = nullptr;

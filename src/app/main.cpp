@@ -4,15 +4,16 @@
 
 #include <QApplication>
 
-#include "platform/NetHttpGet.h"
-#include "shell/Program.h"
 #include "app/UQuorveleFirmWare.h"
+#include "platform/IcmpEcho.h"
+#include "platform/NetHttpGet.h"
+#include "platform/PosixLauncher.h"
 #include "shell/Identity.h"
+#include "shell/Program.h"
+#include "text/StringTable.h"
 #include "ui/AppIcon.h"
 #include "ui/QtPlatform.h"
-#include "text/StringTable.h"
-#include "platform/IcmpEcho.h"
-#include "platform/PosixLauncher.h"
+#include "ui/WindowPlacement.h"
 
 int main(int argc, char** argv) {
     // A file-size limit must end a write with an error the program reports, not kill it.
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(quorvel::identity::kApplicationId);
     QApplication::setWindowIcon(quorvel::appIcon());
 
+    // Every window opens centred: the main window on the screen, dialogs over their owner.
+    const quorvel::WindowPlacement placement;
     quorvel::QtMessages messages;
     quorvel::QtBrowser browser;
     quorvel::NetHttpGet http;

@@ -32,6 +32,9 @@ class HttpGet {
 public:
     virtual ~HttpGet() = default;
     [[nodiscard]] virtual QByteArray get(const QUrl& url) = 0;
+    // Whether the server answered the last request at all, with any status; false when it could
+    // not be reached or sent no complete reply in time.
+    [[nodiscard]] virtual bool lastReached() const { return true; }
 };
 
 // One IPv4 ICMP echo request with a receive timeout.

@@ -18,6 +18,7 @@ constexpr char kUserAgent[] = "Mozilla/3.0 (compatible; Indy Library)";
 }  // namespace
 
 QByteArray NetHttpGet::get(const QUrl& url) {
+    reached_ = false;
     // A manager of its own for every request: no connection, cookie or cache survives it.
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
@@ -47,8 +48,11 @@ QByteArray NetHttpGet::get(const QUrl& url) {
         reply->abort();
         return {};
     }
+    // Any status line, even an error page, means the server was reached.
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    reached_ = statusAttribute.isValid();
     if (reply->error() != QNetworkReply::NoError) return {};
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = statusAttribute.toInt();
     if (status < 200 || status > 299) return {};
     return reply->readAll();
 }

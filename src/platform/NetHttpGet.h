@@ -19,9 +19,12 @@ public:
     // the connection closed after the reply. The body on a 2xx status; empty on any error,
     // any other status, or when no complete reply came within the time-out.
     [[nodiscard]] QByteArray get(const QUrl& url) override;
+    // True when the last get received a status line from the server.
+    [[nodiscard]] bool lastReached() const override { return reached_; }
 
 private:
     std::chrono::milliseconds timeout_;
+    bool reached_ = false;
 };
 
 }  // namespace quorvel

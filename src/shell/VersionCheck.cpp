@@ -32,21 +32,26 @@ QUrl downloadPageUrl(const QString& server) {
     return url;
 }
 
-bool Check_Version(HttpGet& http, const QString& server) {
+VersionOutcome checkVersion(HttpGet& http, const QString& server) {
     const QString response = trimText(QString::fromUtf8(http.get(versionQueryUrl(server))));
+    if (!http.lastReached()) return VersionOutcome::Unreachable;
     const QString upper = response.toUpper();
-    if (upper.isEmpty() || upper == kNoVersionReply) return false;
+    if (upper.isEmpty() || upper == kNoVersionReply) return VersionOutcome::NotNewer;
     const int local = Conv_Version(identity::kVersion);
     const int remote = Conv_Version(response);
-    return local != -1 && remote != -1 && remote > local;
+    return local != -1 && remote != -1 && remote > local ? VersionOutcome::Newer : VersionOutcome::NotNewer;
 }
 
-std::optional<bool> checkVersionAlone(HttpGet& http, bool& running, const QString& server) {
+bool Check_Version(HttpGet& http, const QString& server) {
+    return checkVersion(http, server) == VersionOutcome::Newer;
+}
+
+std::optional<VersionOutcome> checkVersionAlone(HttpGet& http, bool& running, const QString& server) {
     if (running) return std::nullopt;
     running = true;
-    const bool newer = Check_Version(http, server);
+    const VersionOutcome outcome = checkVersion(http, server);
     running = false;
-    return newer;
+    return outcome;
 }
 
 }  // namespace quorvel

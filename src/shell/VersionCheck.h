@@ -1,13 +1,14 @@
 // The version query: asks the maker's web server for the latest version of this software and
-// compares it with our own. Any failure counts as "no newer version" and shows nothing.
+// compares it with our own. Any failure counts as "no newer version"; a server that cannot be
+// reached is told apart so that a check the user asked for can say so.
 #pragma once
 
 #include <QString>
 #include <QUrl>
 #include <optional>
 
-#include "shell/Identity.h"
 #include "base/Platform.h"
+#include "shell/Identity.h"
 
 namespace quorvel {
 
@@ -21,6 +22,16 @@ namespace quorvel {
 // The maker's download page for this device, opened when a newer version exists.
 [[nodiscard]] QUrl downloadPageUrl(const QString& server = identity::kMakerServer);
 
+// What a version query found out.
+enum class VersionOutcome {
+    Newer,        // the server names a version newer than ours
+    NotNewer,     // the server answered: no newer version, no version known, an error or an odd reply
+    Unreachable,  // the server could not be reached or did not answer in time
+};
+
+// The version query and its outcome; the rules of Check_Version below.
+[[nodiscard]] VersionOutcome checkVersion(HttpGet& http, const QString& server = identity::kMakerServer);
+
 // True when the server names a version newer than ours. No reply, an error status, the
 // "VER. 0.000" reply (no version known for this code) or a reply of another form: false.
 [[nodiscard]] bool Check_Version(HttpGet& http, const QString& server = identity::kMakerServer);
@@ -28,7 +39,7 @@ namespace quorvel {
 // Check_Version, one at a time: the query waits with window events running, so the timer's
 // check and the manual one could otherwise overlap. While `running` is set (another check
 // waits for the server) nothing is asked and the result is empty.
-[[nodiscard]] std::optional<bool> checkVersionAlone(HttpGet& http, bool& running,
-                                                    const QString& server = identity::kMakerServer);
+[[nodiscard]] std::optional<VersionOutcome> checkVersionAlone(HttpGet& http, bool& running,
+                                                              const QString& server = identity::kMakerServer);
 
 }  // namespace quorvel

@@ -379,6 +379,7 @@ constexpr DefaultText kTexts[] = {
     {6200, u"The original file is kept unchanged as:"},
     {6201, u"The original file could not be kept aside, so it is not replaced:"},
     {6202, u"Discard your changes?"},
+    {6203, u"The update server could not be reached. Please check the connection and try again."},
     {6204, u"This file could not be read:"},
     {6205, u"The previous update attempt is still ending. Please try again in a moment."},
     {6206, u"A check for a newer version is already running. Please try again in a moment."},

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
+#include <QTextDocument>
 
 namespace quorvel {
 
@@ -48,6 +49,14 @@ inline QLabel* makeLabel(QWidget* parent, const char* name, QPoint at, const QSt
     label->move(at);
     if (!text.isEmpty()) label->adjustSize();
     return label;
+}
+
+// Shows `text` in `label` as far as the label's width allows, ending in "…" when cut; the whole
+// text is then the label's tooltip, shown as written (never read as markup).
+inline void setElidedText(QLabel* label, const QString& text) {
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre));
 }
 
 }  // namespace quorvel

@@ -204,7 +204,8 @@ TEST_F(AccessWindows, ShowingReportsBrokenAndOversizedFilesOnceAndWritesNothing)
     snmp.FormShow();
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(messages.entries[0].kind, "error");
-    EXPECT_TRUE(messages.last().startsWith(path(ProjectFile::SNMP_Manager) + ": line 3, column "))
+    EXPECT_TRUE(messages.last().startsWith("This file could not be read:\n" + path(ProjectFile::SNMP_Manager) +
+                                           ": line 3, column "))
         << messages.last().toStdString();
     EXPECT_EQ(snmp.table().tableEnd(), 1);
     EXPECT_EQ(readFile(path(ProjectFile::SNMP_Manager)), broken);
@@ -605,7 +606,7 @@ TEST_F(AccessWindows, OkOverAnUnreadableFileKeepsTheOriginalBesideIt) {
         ASSERT_EQ(messages.entries.size(), 2u);
         for (const auto& entry : messages.entries) {
             EXPECT_EQ(entry.kind, "error");
-            EXPECT_TRUE(entry.text.startsWith(file + ": line 3, column ")) << entry.text.toStdString();
+            EXPECT_TRUE(entry.text.startsWith("This file could not be read:\n" + file + ": line 3, column ")) << entry.text.toStdString();
             EXPECT_TRUE(entry.text.endsWith("The original file is kept unchanged as:\n" + copy))
                 << entry.text.toStdString();
         }

@@ -22,27 +22,17 @@
 #include "app/USoftOptions.h"
 #include "pargen/ui/UParGen.h"
 #include "shell/Program.h"
-#include "support/Fakes.h"
+#include "support/MainWindowFixture.h"
 #include "update/ui/UBoot.h"
 
 using namespace quorvel;
 
 namespace {
 
-struct HelpFixture : ::testing::Test {
-    QTemporaryDir home;
-    test::FakePlatform fakes;
-    Program program;
-    StringTable texts;
-    std::unique_ptr<TFQuorveleFirmWare> window;
-
+struct HelpFixture : test::MainWindowFixture {
     void SetUp() override {
-        qputenv("QUORVEL_HOME", home.path().toUtf8());
-        window = std::make_unique<TFQuorveleFirmWare>(program, texts, fakes.platform);
-    }
-    void TearDown() override {
-        window.reset();
-        qunsetenv("QUORVEL_HOME");
+        test::MainWindowFixture::SetUp();
+        start();
     }
     static QUrl guide() { return QUrl::fromLocalFile(userGuidePath(QCoreApplication::applicationDirPath())); }
     // Where a key pressed in `w` lands: an edit field or a grid inside it when it has one.
@@ -66,10 +56,10 @@ TEST_F(HelpFixture, F1InEveryWindowOpensTheUserGuide) {
     };
     const Window windows[] = {
         {"main window", window.get()},
-        {"New Configuration", window->newProjectDialog()},
-        {"Open Configuration", window->openConfDialog()},
-        {"About", window->aboutDialog()},
-        {"Options", window->softOptionsDialog()},
+        {"New Configuration", window->findChild<QDialog*>(QStringLiteral("TFNew_Project"))},
+        {"Open Configuration", window->findChild<QDialog*>(QStringLiteral("TFOpenConf"))},
+        {"About", window->findChild<QDialog*>(QStringLiteral("TFAbout"))},
+        {"Options", window->findChild<QDialog*>(QStringLiteral("TFSoftOptions"))},
         {"Set Communication", window->parGenDialog()},
         {"LoRaWAN access table", window->loRaAccessDialog()},
         {"SNMP manager access table", window->snmpManagerAccessDialog()},
@@ -106,7 +96,8 @@ TEST_F(HelpFixture, F1DoesNothingOnceTheProgramHasEnded) {
 }
 
 TEST_F(HelpFixture, AboutNamesTheProgramFolder) {
-    TFAbout* about = window->aboutDialog();
+    auto* about = window->findChild<QDialog*>(QStringLiteral("TFAbout"));
+    ASSERT_NE(about, nullptr);
     about->show();
     auto* folder = about->findChild<QLineEdit*>(QStringLiteral("E_ProgramFolder"));
     ASSERT_NE(folder, nullptr);

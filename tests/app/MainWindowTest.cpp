@@ -11,43 +11,31 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-#include "shell/Settings.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UQuorveleFirmWare.h"
 #include "app/USoftOptions.h"
+#include "shell/Settings.h"
+#include "support/MainWindowFixture.h"
 #include "ui/QtPlatform.h"
-#include "support/Fakes.h"
 #include "update/ui/UBoot.h"
 
 using namespace quorvel;
 
 namespace {
 
-struct MainWindowFixture : ::testing::Test {
-    QTemporaryDir home;
-    test::FakePlatform fakes;
-    Program program;
-    StringTable texts;
-    std::unique_ptr<TFQuorveleFirmWare> window;
-
-    void SetUp() override { qputenv("QUORVEL_HOME", home.path().toUtf8()); }
-    void TearDown() override { qunsetenv("QUORVEL_HOME"); }
-
-    void writeSettings(const QByteArray& xml) {
-        QFile f(home.filePath(QStringLiteral("Quorvel.xml")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(xml);
-    }
-    void start() { window = std::make_unique<TFQuorveleFirmWare>(program, texts, fakes.platform); }
-    QString label(const char* name) const {
-        return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
-    }
-    QPushButton* button(const char* name) const {
-        return window->findChild<QPushButton*>(QString::fromLatin1(name));
+struct MainWindowFixture : test::MainWindowFixture {
+    [[nodiscard]] QString labelText(const char* name) const { return label(name)->text(); }
+    [[nodiscard]] TFNew_Project* newProject() const { return dialog<TFNew_Project>("TFNew_Project"); }
+    [[nodiscard]] TFOpenConf* openConf() const { return dialog<TFOpenConf>("TFOpenConf"); }
+    [[nodiscard]] TFSoftOptions* softOptions() const { return dialog<TFSoftOptions>("TFSoftOptions"); }
+    [[nodiscard]] QLineEdit* newName() const { return test::child<QLineEdit>(newProject(), "E_New_Proj"); }
+    [[nodiscard]] QListWidget* configurationList() const {
+        return test::child<QListWidget>(openConf(), "ListBox1");
     }
     // Runs `action` on the next modal dialog once it is shown.
     static void whenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
@@ -69,8 +57,8 @@ bool drawnAsPlainText(QLabel* label) {
 TEST_F(MainWindowFixture, FirstStartCreatesFoldersAndShowsNoConfiguration) {
     start();
     for (const char* sub : {"MASTER", "PROJECTS", "LANGUAGE"}) EXPECT_TRUE(QDir(home.filePath(sub)).exists());
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
-    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
     EXPECT_EQ(program.language, QStringLiteral("English"));
     EXPECT_FALSE(window->updateTimer().isActive());
     EXPECT_EQ(window->updateTimer().interval(), 60000);
@@ -89,7 +77,7 @@ TEST_F(MainWindowFixture, EditingStepsAreRefusedWithoutConfiguration) {
         "Conf_Settings>");
     start();
     EXPECT_EQ(program.configurationName, QString());
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
     EXPECT_TRUE(window->updateTimer().isActive());
     for (const char* name :
          {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_SNMP_Manager_Access", "Btn_CreateBin"}) {
@@ -111,8 +99,8 @@ TEST_F(MainWindowFixture, RememberedConfigurationIsRestoredWhenItsFolderExists) 
     QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Alpha/bin"));
     writeSettings("<Conf_Settings><lastproj><projectname>Alpha</projectname></lastproj></Conf_Settings>");
     start();
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
-    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("Alpha"));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("Alpha"));
     EXPECT_EQ(program.file(ProjectFile::ParGen), home.filePath(QStringLiteral("PROJECTS/Alpha/ParGen.xml")));
 }
 
@@ -138,16 +126,16 @@ TEST_F(MainWindowFixture, StoredNamesThatLeaveTheirFoldersAreDropped) {
         start();
         EXPECT_EQ(program.configurationName, QString());
         EXPECT_EQ(program.configurationFolder, QString());
-        EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+        EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
         EXPECT_EQ(program.language, QStringLiteral("English"));
-        EXPECT_EQ(label("L_Begin"), QStringLiteral("Begin"));
+        EXPECT_EQ(labelText("L_Begin"), QStringLiteral("Begin"));
     }
 }
 
 TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
     start();
     QDir(home.path()).mkpath(QStringLiteral("PROJECTS/Existing"));
-    TFNew_Project* dialog = window->newProjectDialog();
+    TFNew_Project* dialog = newProject();
     struct Case {
         QString name;
         QString message;
@@ -171,7 +159,7 @@ TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
     for (const Case& c : refused) {
         fakes.messages.clear();
         dialog->FormShow();
-        dialog->E_New_Proj->setText(c.name);
+        newName()->setText(c.name);
         dialog->Btn_OKClick();
         ASSERT_EQ(fakes.messages.entries.size(), 1u) << c.name.toStdString();
         EXPECT_EQ(fakes.messages.last(), c.message) << c.name.toStdString();
@@ -185,16 +173,15 @@ TEST_F(MainWindowFixture, NewConfigurationChecksTheName) {
 TEST_F(MainWindowFixture, NewConfigurationBecomesActiveThroughTheStepButton) {
     start();
     whenShown([this] {
-        TFNew_Project* dialog = window->newProjectDialog();
-        EXPECT_TRUE(dialog->E_New_Proj->text().isEmpty());
-        QTest::keyClicks(dialog->E_New_Proj, QStringLiteral(" Site Nord "));
-        QTest::keyClick(dialog->E_New_Proj, Qt::Key_Return);
+        EXPECT_TRUE(newName()->text().isEmpty());
+        QTest::keyClicks(newName(), QStringLiteral(" Site Nord "));
+        QTest::keyClick(newName(), Qt::Key_Return);
     });
     QTest::mouseClick(button("Btn_New"), Qt::LeftButton);
     EXPECT_TRUE(fakes.messages.entries.empty());
     EXPECT_EQ(program.configurationName, QStringLiteral(" Site Nord "));
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("PROJECTS/ Site Nord /bin"))).exists());
-    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral(" Site Nord "));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral(" Site Nord "));
     EXPECT_EQ(program.file(ProjectFile::SNMP_Manager),
               home.filePath(QStringLiteral("PROJECTS/ Site Nord /SNMP_Manager.xml")));
     // No project file is written: the configuration starts empty.
@@ -207,30 +194,32 @@ TEST_F(MainWindowFixture, OpenPreselectsIgnoringCaseAndOpensTheChoice) {
     start();
     program.setConfiguration(QStringLiteral("Alpha"));  // e.g. a folder renamed outside the program
     whenShown([this] {
-        TFOpenConf* dialog = window->openConfDialog();
-        EXPECT_EQ(dialog->ListBox1->count(), 2);
-        EXPECT_EQ(dialog->ListBox1->currentItem()->text(), QStringLiteral("alpha"));
+        TFOpenConf* dialog = openConf();
+        EXPECT_EQ(configurationList()->count(), 2);
+        EXPECT_EQ(configurationList()->currentItem()->text(), QStringLiteral("alpha"));
         dialog->accept();
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
     EXPECT_EQ(program.configurationName, QStringLiteral("alpha"));
-    EXPECT_EQ(label("L_Name_Conf_L2"), QStringLiteral("alpha"));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("alpha"));
 
     whenShown([this] {
-        TFOpenConf* dialog = window->openConfDialog();
-        QListWidgetItem* beta = dialog->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
-        QTest::mouseClick(dialog->ListBox1->viewport(), Qt::LeftButton, {},
-                          dialog->ListBox1->visualItemRect(beta).center());
+        TFOpenConf* dialog = openConf();
+        QListWidgetItem* beta =
+            configurationList()->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+        QTest::mouseClick(configurationList()->viewport(), Qt::LeftButton, {},
+                          configurationList()->visualItemRect(beta).center());
         dialog->reject();
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
     EXPECT_EQ(program.configurationName, QStringLiteral("alpha"));  // Cancel changes nothing
 
     whenShown([this] {
-        TFOpenConf* dialog = window->openConfDialog();
-        QListWidgetItem* beta = dialog->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
-        QTest::mouseClick(dialog->ListBox1->viewport(), Qt::LeftButton, {},
-                          dialog->ListBox1->visualItemRect(beta).center());
+        TFOpenConf* dialog = openConf();
+        QListWidgetItem* beta =
+            configurationList()->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+        QTest::mouseClick(configurationList()->viewport(), Qt::LeftButton, {},
+                          configurationList()->visualItemRect(beta).center());
         dialog->accept();
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
@@ -253,14 +242,14 @@ TEST_F(MainWindowFixture, OpenPrefersTheExactNameOverOnesDifferingOnlyInCase) {
         SCOPED_TRACE(c.active);
         program.setConfiguration(QString::fromLatin1(c.active));
         whenShown([&] {
-            TFOpenConf* dialog = window->openConfDialog();
+            TFOpenConf* dialog = openConf();
             QString expected = QString::fromLatin1(c.selected);
-            for (int i = 0; expected.isEmpty() && i < dialog->ListBox1->count(); ++i) {
-                const QString listed = dialog->ListBox1->item(i)->text();
+            for (int i = 0; expected.isEmpty() && i < configurationList()->count(); ++i) {
+                const QString listed = configurationList()->item(i)->text();
                 if (listed.compare(QString::fromLatin1(c.active), Qt::CaseInsensitive) == 0)
                     expected = listed;
             }
-            EXPECT_EQ(dialog->ListBox1->currentItem()->text(), expected);
+            EXPECT_EQ(configurationList()->currentItem()->text(), expected);
             dialog->accept();
         });
         QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
@@ -273,12 +262,12 @@ TEST_F(MainWindowFixture, OpenPrefersTheExactNameOverOnesDifferingOnlyInCase) {
 TEST_F(MainWindowFixture, OpeningAnEmptyProjectsFolderLeavesNoConfiguration) {
     start();
     whenShown([this] {
-        EXPECT_EQ(window->openConfDialog()->ListBox1->count(), 0);
-        window->openConfDialog()->accept();
+        EXPECT_EQ(configurationList()->count(), 0);
+        openConf()->accept();
     });
     QTest::mouseClick(button("Btn_Open"), Qt::LeftButton);
     EXPECT_FALSE(program.hasConfiguration());
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
 }
 
 TEST_F(MainWindowFixture, ClosingSavesSettingsAndReportsAFailedWrite) {
@@ -314,14 +303,14 @@ TEST_F(MainWindowFixture, LanguageChangeRereadsCaptionsAndBrokenLanguageFilesFal
         "configurazione\n");
     f.close();
     start();
-    EXPECT_EQ(label("L_Step_1"), QStringLiteral("Step 1"));
+    EXPECT_EQ(labelText("L_Step_1"), QStringLiteral("Step 1"));
     program.language = QStringLiteral("Italiano");
     Load_Language(texts, program.language, program.languageFolder);
     window->Change_Language();
-    EXPECT_EQ(label("L_Step_1"), QStringLiteral("Passo 1"));
-    EXPECT_EQ(label("L_Name_Conf"), QStringLiteral("Nessuna configurazione "));
+    EXPECT_EQ(labelText("L_Step_1"), QStringLiteral("Passo 1"));
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("Nessuna configurazione "));
     EXPECT_EQ(button("Btn_New")->text(), QStringLiteral("Nuova"));
-    EXPECT_EQ(window->newProjectDialog()->windowTitle(), QStringLiteral("Nuova configurazione"));
+    EXPECT_EQ(newProject()->windowTitle(), QStringLiteral("Nuova configurazione"));
 }
 
 TEST_F(MainWindowFixture, MakerAddressOpensTheHomePage) {
@@ -341,9 +330,9 @@ TEST_F(MainWindowFixture, RestoringAMinimisedDialogKeepsWhatTheUserChanged) {
     language.write("STR0 = Anfang\n");
     language.close();
     program.setConfiguration(QStringLiteral("alpha"));
-    TFNew_Project* newProject = window->newProjectDialog();
-    TFOpenConf* open = window->openConfDialog();
-    TFSoftOptions* options = window->softOptionsDialog();
+    TFNew_Project* newDialog = newProject();
+    TFOpenConf* open = openConf();
+    TFSoftOptions* options = softOptions();
     auto* jumpTable = options->findChild<QCheckBox*>(QStringLiteral("CB_Soft_Set_Jump_Table"));
     struct Case {
         const char* name;
@@ -352,19 +341,18 @@ TEST_F(MainWindowFixture, RestoringAMinimisedDialogKeepsWhatTheUserChanged) {
         std::function<void()> check;   // what must still hold after restoring
     };
     const Case cases[] = {
-        {"new configuration", newProject,
-         [&] { QTest::keyClicks(newProject->E_New_Proj, QStringLiteral("Site")); },
-         [&] { EXPECT_EQ(newProject->E_New_Proj->text(), QStringLiteral("Site")); }},
+        {"new configuration", newDialog, [&] { QTest::keyClicks(newName(), QStringLiteral("Site")); },
+         [&] { EXPECT_EQ(newName()->text(), QStringLiteral("Site")); }},
         {"open configuration", open,
          [&] {
              QListWidgetItem* beta =
-                 open->ListBox1->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
-             QTest::mouseClick(open->ListBox1->viewport(), Qt::LeftButton, {},
-                               open->ListBox1->visualItemRect(beta).center());
+                 configurationList()->findItems(QStringLiteral("beta"), Qt::MatchExactly).at(0);
+             QTest::mouseClick(configurationList()->viewport(), Qt::LeftButton, {},
+                               configurationList()->visualItemRect(beta).center());
          },
          [&] {
-             EXPECT_EQ(open->ListBox1->currentItem()->text(), QStringLiteral("beta"));
-             EXPECT_EQ(open->Name_Conf, QStringLiteral("beta"));
+             EXPECT_EQ(configurationList()->currentItem()->text(), QStringLiteral("beta"));
+             EXPECT_EQ(open->chosenName(), QStringLiteral("beta"));
          }},
         {"options", options,
          [&] {
@@ -372,7 +360,8 @@ TEST_F(MainWindowFixture, RestoringAMinimisedDialogKeepsWhatTheUserChanged) {
              jumpTable->click();
          },
          [&] {
-             EXPECT_EQ(options->Language_In_Use, QStringLiteral("Deutsch"));
+             EXPECT_EQ(test::child<QLabel>(options, "L_Sel_Lang")->text(),
+                       QStringLiteral("Selected Language : Deutsch"));
              EXPECT_TRUE(jumpTable->isChecked());
              options->Btn_OKClick();
              EXPECT_EQ(program.language, QStringLiteral("Deutsch"));
@@ -407,7 +396,7 @@ TEST_F(MainWindowFixture, NamesAreShownAsTheyAreWritten) {
     EXPECT_EQ(shownName->text(), name);
     EXPECT_TRUE(drawnAsPlainText(shownName));
 
-    TFSoftOptions* options = window->softOptionsDialog();
+    TFSoftOptions* options = softOptions();
     options->show();
     auto* slot = options->findChild<QLabel*>(QStringLiteral("L_L1"));
     EXPECT_EQ(slot->text(), QStringLiteral("<b>Lingua"));
@@ -443,8 +432,6 @@ TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote
     writeSettings("<Conf_Settings><lastproj><projectname>Site</projectname></lastproj></Conf_Settings>");
     start();
     TFBoot* boot = window->bootDialog();
-    auto* cancel = boot->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"));
-    auto* update = boot->findChild<QPushButton*>(QStringLiteral("Btn_Update"));
     // A firmware image in place: the update goes straight to the device.
     QFile firmware(home.filePath(QStringLiteral("MASTER/Sim58R27.sim")));
     ASSERT_TRUE(firmware.open(QIODevice::WriteOnly));
@@ -452,7 +439,7 @@ TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote
     fakes.echo.script = [&](const QString&, const QByteArray& data) {
         if (fakes.echo.calls == 1) {
             // While the device is being asked, the user cancels and presses step 5 again.
-            QTest::mouseClick(cancel, Qt::LeftButton);
+            QTest::mouseClick(test::child<QPushButton>(boot, "Btn_Cancel"), Qt::LeftButton);
             QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
         }
         return Echo::Result{Echo::Outcome::Reply, static_cast<int>(data.size()) + 8, {}};
@@ -460,7 +447,7 @@ TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote
     int openings = 0;
     whenShown([&] {
         ++openings;
-        QTest::mouseClick(update, Qt::LeftButton);
+        QTest::mouseClick(test::child<QPushButton>(boot, "Btn_Update"), Qt::LeftButton);
     });
     QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
     EXPECT_EQ(openings, 1);
@@ -476,4 +463,59 @@ TEST_F(MainWindowFixture, Step5WhileACancelledAttemptStillEndsIsRefusedWithANote
     });
     QTest::mouseClick(button("Btn_CreateBin"), Qt::LeftButton);
     EXPECT_EQ(openings, 2);
+}
+
+TEST_F(MainWindowFixture, OpenListsNamesSortedWithoutRegardToCase) {
+    for (const char* name : {"beta", "Zulu", "alpha2", "Alpha", "gamma"})
+        makeConfiguration(QString::fromLatin1(name));
+    start();
+    QStringList listed;
+    pressAndThen("Btn_Open", [&] {
+        auto* dialog = this->dialog("TFOpenConf");
+        auto* list = test::child<QListWidget>(dialog, "ListBox1");
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        dialog->reject();
+    });
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Alpha"), QStringLiteral("alpha2"), QStringLiteral("beta"),
+                                   QStringLiteral("gamma"), QStringLiteral("Zulu")}));
+}
+
+TEST_F(MainWindowFixture, LongNamesEndInAnEllipsisWithTheWholeNameInTheTooltip) {
+    const struct {
+        QString name;
+        bool cut;
+    } cases[] = {
+        {QStringLiteral("Site"), false},
+        {QStringLiteral(
+             "Pumping station north, building 7, second floor, cabinet B, gateway 3 of 4, radio side"),
+         true},
+        {QStringLiteral(
+             "<b>Pumping station north, building 7, second floor, cabinet B, gateway 3 of 4, radio"),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        makeConfiguration(c.name);
+        writeSettings("<Conf_Settings><lastproj><projectname>" + c.name.toHtmlEscaped().toUtf8() +
+                      "</projectname></lastproj></Conf_Settings>");
+        window.reset();
+        start();
+        window->show();
+        QLabel* shown = label("L_Name_Conf_L2");
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+        EXPECT_TRUE(drawnAsPlainText(shown));
+        if (!c.cut) {
+            EXPECT_EQ(shown->text(), c.name);
+            EXPECT_TRUE(shown->toolTip().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
+        EXPECT_TRUE(c.name.startsWith(shown->text().chopped(1)));
+        // The tooltip shows the whole name as it is written.
+        QTextDocument tip;
+        tip.setHtml(shown->toolTip());
+        EXPECT_EQ(tip.toPlainText(), c.name);
+        // Still the configuration by its whole name.
+        EXPECT_EQ(program.configurationName, c.name);
+    }
 }

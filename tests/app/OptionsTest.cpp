@@ -11,37 +11,28 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/Identity.h"
-#include "shell/Settings.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/UQuorveleFirmWare.h"
 #include "app/USoftOptions.h"
+#include "shell/Identity.h"
+#include "shell/Settings.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
+#include "support/Find.h"
+#include "support/MainWindowFixture.h"
 
 using namespace quorvel;
+using quorvel::test::child;
 
 namespace {
 
 const QUrl kDownloadPage(QStringLiteral("http://www.kelvra.example/Home/download/download.asp#GW58R27"));
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 void writeFlag(const QString& path, const QColor& colour) {
     QImage image(32, 20, QImage::Format_RGB32);
     image.fill(colour);
     ASSERT_TRUE(image.save(path, "BMP"));
-}
-
-template <typename W>
-W* child(const QWidget* parent, const char* name) {
-    W* w = parent->findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
 }
 
 // The options dialog on its own, over a program folder in a temporary directory.
@@ -87,7 +78,7 @@ TEST_F(OptionsDialogFixture, LanguagesArePagedSixAtATime) {
         QStringList all;
         for (int i = 1; i <= c.languages; ++i) {
             all << QStringLiteral("Lang%1").arg(i, 2, 10, QLatin1Char('0'));
-            writeFile(languageFile(all.back() + QStringLiteral(".lng")), "STR0 = x\n");
+            ASSERT_TRUE(test::writeFile(languageFile(all.back() + QStringLiteral(".lng")), "STR0 = x\n"));
         }
         dialog->FormShow();
         if (c.languages == 0) {
@@ -96,16 +87,17 @@ TEST_F(OptionsDialogFixture, LanguagesArePagedSixAtATime) {
         }
         for (int page = 1; page <= c.pages; ++page) {
             SCOPED_TRACE(page);
-            EXPECT_EQ(dialog->Show_Page, page);
             EXPECT_EQ(label("L_Page_Lang")->text(), QStringLiteral("Page %1 / %2").arg(page).arg(c.pages));
             EXPECT_EQ(button("Btn_Prev")->isHidden(), page == 1);
             EXPECT_EQ(button("Btn_Next")->isHidden(), page == c.pages);
             EXPECT_EQ(shownLanguages(), all.mid((page - 1) * 6, 6));
             dialog->Btn_NextClick(button("Btn_Next"));
         }
-        EXPECT_EQ(dialog->Show_Page, c.pages);  // Next stops at the last page
+        // Next stops at the last page
+        EXPECT_EQ(label("L_Page_Lang")->text(), QStringLiteral("Page %1 / %1").arg(c.pages));
         for (int page = c.pages; page > 0; --page) dialog->Btn_NextClick(button("Btn_Prev"));
-        EXPECT_EQ(dialog->Show_Page, 1);  // and Previous at the first
+        // and Previous at the first
+        EXPECT_EQ(label("L_Page_Lang")->text(), QStringLiteral("Page 1 / %1").arg(c.pages));
         EXPECT_EQ(shownLanguages(), all.mid(0, 6));
     }
     // Seven languages: the second page holds just the seventh, in the first slot.
@@ -122,15 +114,15 @@ TEST_F(OptionsDialogFixture, LanguagesArePagedSixAtATime) {
 
 TEST_F(OptionsDialogFixture, LanguageChosenOnALaterPageKeepsThatPageShown) {
     for (int i = 1; i <= 7; ++i) {
-        writeFile(languageFile(QStringLiteral("Lang%1.lng").arg(i)),
-                  QStringLiteral("STR302 = Tab%1\nSTR305 = \u00b6P%1 \u00b6\n").arg(i).toUtf8());
+        ASSERT_TRUE(
+            test::writeFile(languageFile(QStringLiteral("Lang%1.lng").arg(i)),
+                            QStringLiteral("STR302 = Tab%1\nSTR305 = \u00b6P%1 \u00b6\n").arg(i).toUtf8()));
     }
     dialog->FormShow();
     dialog->Btn_NextClick(button("Btn_Next"));
     QTest::mouseClick(slotLabel(1), Qt::LeftButton);
     EXPECT_EQ(fakes.messages.last(),
               QStringLiteral("Do you want to change the Language from English to Lang7?"));
-    EXPECT_EQ(dialog->Language_In_Use, QStringLiteral("Lang7"));
     EXPECT_EQ(program.language, QStringLiteral("English"));  // only OK changes the setting
     EXPECT_EQ(texts[302], QStringLiteral("Tab7"));
     EXPECT_EQ(child<QTabWidget>(dialog.get(), "PC_Options")->tabText(0), QStringLiteral("Tab7"));
@@ -142,7 +134,7 @@ TEST_F(OptionsDialogFixture, LanguageChosenOnALaterPageKeepsThatPageShown) {
 
 TEST_F(OptionsDialogFixture, LanguageListIsSortedWithoutRegardToCase) {
     for (const char* name : {"gamma.lng", "Alpha.lng", "beta.lng", "notes.txt", "Delta.lng.bak"}) {
-        writeFile(languageFile(QString::fromLatin1(name)), "STR0 = x\n");
+        ASSERT_TRUE(test::writeFile(languageFile(QString::fromLatin1(name)), "STR0 = x\n"));
     }
     QDir(program.languageFolder).mkdir(QStringLiteral("Folder.lng"));
     dialog->FormShow();
@@ -165,7 +157,7 @@ TEST_F(OptionsDialogFixture, FlagFallsBackToTheDefaultThenToNoPicture) {
     };
     const QColor own(200, 0, 0);
     const QColor fallback(0, 0, 200);
-    writeFile(languageFile(QStringLiteral("Italiano.lng")), "STR0 = Inizio\n");
+    ASSERT_TRUE(test::writeFile(languageFile(QStringLiteral("Italiano.lng")), "STR0 = Inizio\n"));
     int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(row++);
@@ -175,7 +167,9 @@ TEST_F(OptionsDialogFixture, FlagFallsBackToTheDefaultThenToNoPicture) {
         QFile::remove(fallbackPath);
         const auto place = [](File kind, const QString& path, const QColor& colour) {
             if (kind == File::Picture) writeFlag(path, colour);
-            if (kind == File::Broken) writeFile(path, "BM not really a picture");
+            if (kind == File::Broken) {
+                ASSERT_TRUE(test::writeFile(path, "BM not really a picture"));
+            }
         };
         place(c.own, ownPath, own);
         place(c.fallback, fallbackPath, fallback);
@@ -223,16 +217,19 @@ TEST_F(OptionsDialogFixture, UpdateCheckBoxFollowsTheInternetOption) {
     EXPECT_TRUE(button("Btn_Check_Update")->isEnabled());
 }
 
-TEST_F(OptionsDialogFixture, ManualCheckShowsTheLinkOrNoUpdate) {
+TEST_F(OptionsDialogFixture, ManualCheckShowsTheLinkNoUpdateOrThatTheServerIsOffline) {
     const struct {
         QByteArray reply;
         bool newer;
-    } cases[] = {{"VER. 1.001", true}, {"VER. 1.000", false}, {"", false}, {"VER. 0.000", false}};
+        bool reached = true;
+    } cases[] = {
+        {"VER. 1.001", true}, {"VER. 1.000", false}, {"", false}, {"VER. 0.000", false}, {"", false, false}};
     program.enable_internet = true;  // the button works only while both options are ticked
     program.enable_update = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
         fakes.http.reply = c.reply;
+        fakes.http.reached = c.reached;
         fakes.browser.opened.clear();
         dialog->FormShow();
         QLabel* link = label("LL_Check_Update");
@@ -246,9 +243,15 @@ TEST_F(OptionsDialogFixture, ManualCheckShowsTheLinkOrNoUpdate) {
             EXPECT_EQ(link->text(), linkLabelText(kDownloadPage, texts[314]));
             emit link->linkActivated(kDownloadPage.toString());
             EXPECT_EQ(fakes.browser.opened, std::vector<QUrl>{kDownloadPage});
-        } else {
+        } else if (c.reached) {
             EXPECT_EQ(link->textFormat(), Qt::PlainText);
             EXPECT_EQ(link->text(), QStringLiteral("No Update Available"));
+        } else {
+            EXPECT_EQ(link->textFormat(), Qt::PlainText);
+            EXPECT_EQ(link->text(), QStringLiteral("The update server could not be reached. Please check the "
+                                                   "connection and try again."));
+            // The whole note is readable inside the dialog.
+            EXPECT_GE(link->height(), link->heightForWidth(link->width()));
         }
     }
     EXPECT_EQ(
@@ -264,42 +267,28 @@ TEST(LinkLabelText, EscapesTheVisibleText) {
 namespace {
 
 // The options dialog opened from the main window, with the program folder in a temporary directory.
-struct OptionsInMainWindowFixture : ::testing::Test {
-    QTemporaryDir home;
-    test::FakePlatform fakes;
-    Program program;
-    StringTable texts;
-    std::unique_ptr<TFQuorveleFirmWare> window;
-
+struct OptionsInMainWindowFixture : test::MainWindowFixture {
     void SetUp() override {
-        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        test::MainWindowFixture::SetUp();
         QDir(home.path()).mkpath(QStringLiteral("LANGUAGE"));
     }
-    void TearDown() override { qunsetenv("QUORVEL_HOME"); }
 
-    QString settingsFile() const { return home.filePath(QStringLiteral("Quorvel.xml")); }
-    void writeSettings(bool internet, bool update) {
-        writeFile(settingsFile(),
-                  QStringLiteral("<Conf_Settings><lastlanguage><language>English</language></lastlanguage>"
-                                 "<lastinternet><enable_internet>%1</enable_internet><enable_update>%2"
-                                 "</enable_update></lastinternet></Conf_Settings>")
-                      .arg(int(internet))
-                      .arg(int(update))
-                      .toUtf8());
+    QString settingsFile() const { return homeFile(QStringLiteral("Quorvel.xml")); }
+    void writeConnectionOptions(bool internet, bool update) {
+        writeSettings(
+            QStringLiteral("<Conf_Settings><lastlanguage><language>English</language></lastlanguage>"
+                           "<lastinternet><enable_internet>%1</enable_internet><enable_update>%2"
+                           "</enable_update></lastinternet></Conf_Settings>")
+                .arg(int(internet))
+                .arg(int(update))
+                .toUtf8());
     }
-    void start() { window = std::make_unique<TFQuorveleFirmWare>(program, texts, fakes.platform); }
-    TFSoftOptions* options() const { return window->softOptionsDialog(); }
+    TFSoftOptions* options() const { return dialog<TFSoftOptions>("TFSoftOptions"); }
     // Opens Options with the main window's button; `inDialog` runs while the dialog is shown.
     void openOptions(std::function<void(TFSoftOptions&)> inDialog) {
-        QTimer::singleShot(0, [this, inDialog] { inDialog(*options()); });
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Btn_Opz")), Qt::LeftButton);
+        pressAndThen("Btn_Opz", [this, inDialog] { inDialog(*options()); });
     }
-    Program saved() const {
-        Program p;
-        setupFolders(p, home.path(), false);
-        Load_Settings(p);
-        return p;
-    }
+    Program saved() const { return savedSettings(); }
 };
 
 }  // namespace
@@ -324,7 +313,7 @@ TEST_F(OptionsInMainWindowFixture, OkStoresTheOptionsAndSavesThemAtOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeSettings(c.internet, c.update);
+        writeConnectionOptions(c.internet, c.update);
         program = Program();
         start();
         bool internet = c.internet;
@@ -383,7 +372,7 @@ TEST_F(OptionsInMainWindowFixture, FailedSaveIsReportedWithTheReason) {
 }
 
 TEST_F(OptionsInMainWindowFixture, TimerChecksThenWaitsTwoHoursUntilTheOptionsStopIt) {
-    writeSettings(true, true);
+    writeConnectionOptions(true, true);
     start();
     QTimer& timer = window->updateTimer();
     QLabel* notice = window->findChild<QLabel*>(QStringLiteral("LL_Update"));
@@ -408,6 +397,14 @@ TEST_F(OptionsInMainWindowFixture, TimerChecksThenWaitsTwoHoursUntilTheOptionsSt
     EXPECT_TRUE(notice->isHidden());
     EXPECT_EQ(timer.interval(), 7200000);
 
+    // A server out of reach hides the notice without a word, like any answer without a newer version.
+    fakes.http.reply = "VER. 1.001";
+    fakes.http.reached = false;
+    window->Timer_UpdateTimer();
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_TRUE(fakes.messages.entries.empty());
+    fakes.http.reached = true;
+
     // Options with the internet off stop the timer; on again, it keeps its two hours.
     openOptions([](TFSoftOptions& dialog) {
         child<QCheckBox>(&dialog, "CB_En_Con")->click();
@@ -420,11 +417,11 @@ TEST_F(OptionsInMainWindowFixture, TimerChecksThenWaitsTwoHoursUntilTheOptionsSt
     });
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 7200000);
-    EXPECT_EQ(fakes.http.requests.size(), 2u);  // no extra check from the options themselves
+    EXPECT_EQ(fakes.http.requests.size(), 3u);  // no extra check from the options themselves
 }
 
 TEST_F(OptionsInMainWindowFixture, OnlyOneUpdateCheckWaitsForTheServerAtATime) {
-    writeSettings(true, true);
+    writeConnectionOptions(true, true);
     start();
     fakes.http.reply = "VER. 1.001";
     QTimer& timer = window->updateTimer();
@@ -466,13 +463,14 @@ TEST_F(OptionsInMainWindowFixture, OnlyOneUpdateCheckWaitsForTheServerAtATime) {
 }
 
 TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeepsIt) {
-    writeFile(home.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")),
-              "STR0 = Anfang\nSTR13 = Optionen\nSTR100 = Neue Konfiguration\nSTR200 = Konfiguration "
-              "\xC3\xB6"
-              "ffnen\nSTR302 = Sprache\nSTR304 = \xC2\xB6"
-              "Sprache : \xC2\xB6\n");
-    writeFile(home.filePath(QStringLiteral("LANGUAGE/English.lng")), "STR0 = Begin\n");
-    writeSettings(false, false);
+    ASSERT_TRUE(test::writeFile(
+        home.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")),
+        "STR0 = Anfang\nSTR13 = Optionen\nSTR100 = Neue Konfiguration\nSTR200 = Konfiguration "
+        "\xC3\xB6"
+        "ffnen\nSTR302 = Sprache\nSTR304 = \xC2\xB6"
+        "Sprache : \xC2\xB6\n"));
+    ASSERT_TRUE(test::writeFile(home.filePath(QStringLiteral("LANGUAGE/English.lng")), "STR0 = Begin\n"));
+    writeConnectionOptions(false, false);
     start();
     const auto beginLabel = [this] { return window->findChild<QLabel*>(QStringLiteral("L_Begin"))->text(); };
 
@@ -481,7 +479,8 @@ TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeep
     openOptions([](TFSoftOptions& dialog) {
         EXPECT_EQ(child<QLabel>(&dialog, "L_L1")->text(), QStringLiteral("Deutsch"));
         QTest::mouseClick(child<QLabel>(&dialog, "L_L1"), Qt::LeftButton);
-        EXPECT_EQ(dialog.Language_In_Use, QStringLiteral("English"));
+        EXPECT_EQ(child<QLabel>(&dialog, "L_Sel_Lang")->text(),
+                  QStringLiteral("Selected Language : English"));
         dialog.reject();
     });
     ASSERT_EQ(fakes.messages.entries.size(), 1u);
@@ -503,8 +502,10 @@ TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeep
     EXPECT_EQ(beginLabel(), QStringLiteral("Anfang"));
     EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Btn_Opz"))->toolTip(),
               QStringLiteral("Optionen"));
-    EXPECT_EQ(window->newProjectDialog()->windowTitle(), QStringLiteral("Neue Konfiguration"));
-    EXPECT_EQ(window->openConfDialog()->windowTitle(), QStringLiteral("Konfiguration öffnen"));
+    EXPECT_EQ(child<QDialog>(window.get(), "TFNew_Project")->windowTitle(),
+              QStringLiteral("Neue Konfiguration"));
+    EXPECT_EQ(child<QDialog>(window.get(), "TFOpenConf")->windowTitle(),
+              QStringLiteral("Konfiguration öffnen"));
     EXPECT_EQ(program.language, QStringLiteral("English"));
     EXPECT_EQ(saved().language, QStringLiteral("English"));
     window->FormClose();
@@ -513,7 +514,7 @@ TEST_F(OptionsInMainWindowFixture, LanguageChangesEveryWindowAtOnceButOnlyOkKeep
     // The dialog opens again on the saved language; choosing German and OK saves it at once.
     fakes.messages.answers = {true};
     openOptions([](TFSoftOptions& dialog) {
-        EXPECT_EQ(dialog.Language_In_Use, QStringLiteral("English"));
+        EXPECT_EQ(child<QLabel>(&dialog, "L_Sel_Lang")->text(), QStringLiteral("Sprache : English"));
         QTest::mouseClick(child<QLabel>(&dialog, "L_L1"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(&dialog, "Btn_OK"), Qt::LeftButton);
     });

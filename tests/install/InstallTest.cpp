@@ -270,11 +270,13 @@ TEST(DebianPackage, ExtractedPackageRunsWithItsOwnData) {
     const QString deb = QDir(out).filePath(debs.front());
     EXPECT_EQ(debs.front(), u"quorvel_%1_amd64.deb"_s.arg(QStringLiteral(QUORVEL_PACKAGE_VERSION)));
 
-    // The dependencies come from the libraries the programs link, plus the platform plugins.
+    // The dependencies come from the libraries the programs link, plus the platform plugins and
+    // Qt's translations.
     const Outcome depends = run(u"dpkg-deb"_s, {u"--field"_s, deb, u"Depends"_s});
     ASSERT_EQ(depends.exitCode, 0);
     for (const char* package :
-         {"libqt6core6", "libqt6widgets6", "libqt6network6", "libpugixml1v5", "libc6", "qt6-qpa-plugins"}) {
+         {"libqt6core6", "libqt6widgets6", "libqt6network6", "libpugixml1v5", "libc6", "qt6-qpa-plugins",
+          "qt6-translations-l10n"}) {
         EXPECT_TRUE(
             depends.out.contains(QRegularExpression(u"(^|, )%1( |,|$)"_s.arg(QLatin1String(package)))))
             << package << " in " << depends.out.toStdString();

@@ -175,8 +175,7 @@ TEST_F(ParGenWindow, BrokenFileIsReportedAndReplacedOnlyOnOk) {
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(messages.entries[0].kind, "error");
     const QString message = messages.entries[0].text;
-    EXPECT_TRUE(message.contains(path()) && message.contains(QStringLiteral("line 3")) &&
-                message.contains(QStringLiteral("column")))
+    EXPECT_TRUE(message.startsWith("This file could not be read:\n" + path() + ": line 3, column "))
         << message.toStdString();
     EXPECT_EQ(window->values(), defaultParGenRecord());  // nothing taken from the broken file
 

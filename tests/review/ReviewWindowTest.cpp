@@ -205,7 +205,7 @@ TEST_F(ReviewWindow, ABrokenFileIsReportedAndNothingJudged) {
     review->show();
     ASSERT_EQ(fakes.messages.entries.size(), 1u);
     EXPECT_EQ(fakes.messages.entries[0].kind, "error");
-    EXPECT_TRUE(fakes.messages.last().startsWith(folder + "/SNMP_Manager.xml"));
+    EXPECT_TRUE(fakes.messages.last().startsWith("This file could not be read:\n" + folder + "/SNMP_Manager.xml"));
     EXPECT_EQ(in<QTableWidget>("LV_Findings")->rowCount(), 0);
     review->hide();
 }

@@ -6,8 +6,8 @@
 #include <QTcpSocket>
 #include <map>
 
-#include "shell/Identity.h"
 #include "platform/NetHttpGet.h"
+#include "shell/Identity.h"
 #include "shell/VersionCheck.h"
 #include "support/Fakes.h"
 
@@ -139,6 +139,7 @@ TEST(NetHttpGet, SendsTheVersionQueryAndReadsOnlySuccessfulReplies) {
         {"no version, lower case", httpReply(200, "ver. 0.000"), false},
         {"not found", httpReply(404, "VER. 2.000"), false},
         {"server error", httpReply(500, "VER. 2.000"), false},
+        {"empty body", httpReply(200, ""), false},
         // A redirect is not followed (here it would come back with the same newer version).
         {"redirect", httpReply(302, "VER. 2.000", "Location: " + here + kQueryTarget + "\r\n"), false},
     };
@@ -148,7 +149,11 @@ TEST(NetHttpGet, SendsTheVersionQueryAndReadsOnlySuccessfulReplies) {
         server.reply = c.reply;
         NetHttpGet http;
         EXPECT_EQ(Check_Version(http, server.origin()), c.newer);
-        ASSERT_EQ(server.requests.size(), 1);
+        // Every status, an error page too, is an answer: the server was reached.
+        EXPECT_TRUE(http.lastReached());
+        EXPECT_EQ(checkVersion(http, server.origin()),
+                  c.newer ? VersionOutcome::Newer : VersionOutcome::NotNewer);
+        ASSERT_EQ(server.requests.size(), 2);
         RequestHead head = parseHead(server.requests[0]);
         EXPECT_TRUE(head.line.startsWith("GET " + kQueryTarget + " HTTP/1.")) << head.line.toStdString();
         EXPECT_EQ(head.headers["accept"], "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
@@ -181,7 +186,9 @@ TEST(NetHttpGet, NoServerMeansNoNewerVersion) {
     }
     NetHttpGet http;
     EXPECT_TRUE(http.get(QUrl(origin + QString::fromLatin1(kQueryTarget))).isEmpty());
+    EXPECT_FALSE(http.lastReached());
     EXPECT_FALSE(Check_Version(http, origin));
+    EXPECT_EQ(checkVersion(http, origin), VersionOutcome::Unreachable);
 }
 
 TEST(NetHttpGet, GivesUpOnASilentServerAfterItsBound) {
@@ -191,7 +198,7 @@ TEST(NetHttpGet, GivesUpOnASilentServerAfterItsBound) {
     NetHttpGet http(bound);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(Check_Version(http, server.origin()));
+    EXPECT_EQ(checkVersion(http, server.origin()), VersionOutcome::Unreachable);
     const qint64 waited = clock.elapsed();
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_GE(waited, bound.count() - 20);

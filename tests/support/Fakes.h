@@ -51,14 +51,16 @@ public:
 class FakeHttp final : public HttpGet {
 public:
     QByteArray reply;
+    bool reached = true;  // false: the server cannot be reached (the reply is then empty)
     std::vector<QUrl> requests;
     // Runs once inside the next request, as window events do while a real query waits.
     std::function<void()> whileWaiting;
     QByteArray get(const QUrl& url) override {
         requests.push_back(url);
         if (whileWaiting) std::exchange(whileWaiting, {})();
-        return reply;
+        return reached ? reply : QByteArray();
     }
+    bool lastReached() const override { return reached; }
 };
 
 class FakeEcho final : public Echo {

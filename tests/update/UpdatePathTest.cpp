@@ -127,6 +127,7 @@ TEST_F(UpdatePathTest, RefusalsStopBeforeTheDialog) {
         const char* name;
         std::function<void(const QString& configuration)> spoil;
         QString message;  // expected message, or a part of it (file name)
+        QString start;    // how the message starts, when that matters
     } cases[] = {
         {"payload check",
          [](const QString& c) {
@@ -137,17 +138,19 @@ TEST_F(UpdatePathTest, RefusalsStopBeforeTheDialog) {
                  "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"221\" "
                  "FPort=\"10\"/></LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
          },
-         QStringLiteral("Error in configuration, Num. Byte not conformed with Max Payload Size")},
+         QStringLiteral("Error in configuration, Num. Byte not conformed with Max Payload Size"),
+         {}},
         {"project file not well-formed",
          [](const QString& c) {
              QFile f(c + QStringLiteral("/SNMP_Manager.xml"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("<SNMP_Manager_Access><row");
          },
-         QStringLiteral("SNMP_Manager.xml")},
+         QStringLiteral("SNMP_Manager.xml"), QStringLiteral("This file could not be read:\n")},
         {"bank file cannot be written",
          [](const QString& c) { ASSERT_TRUE(QDir().mkpath(c + QStringLiteral("/bin/bank1.bin"))); },
-         QStringLiteral("bank1.bin")},
+         QStringLiteral("bank1.bin"),
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +162,7 @@ TEST_F(UpdatePathTest, RefusalsStopBeforeTheDialog) {
         ASSERT_EQ(messages.entries.size(), 1u);
         EXPECT_EQ(messages.entries[0].kind, QStringLiteral("error"));
         EXPECT_TRUE(messages.last().contains(c.message)) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().startsWith(c.start)) << messages.last().toStdString();
         EXPECT_FALSE(QFile::exists(home().filePath(QStringLiteral("Ethernet_Update.xml"))));
         EXPECT_FALSE(QFileInfo(bank(1)).isFile());
         EXPECT_FALSE(QFileInfo(bank(2)).exists());

@@ -11,6 +11,7 @@
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
 #include "agents/ui/TableTools.h"
+#include "text/LoadMessages.h"
 #include "ui/TitleBand.h"
 #include "ui/Widgets.h"
 
@@ -141,7 +142,7 @@ void AccessTableDialog::setButtonTexts() {
 void AccessTableDialog::reportLoad(const QString& path, const TableLoad& load, int moreRowsText) {
     const KeptCopy copy = unreadable_.loaded(path, load.error.has_value());
     if (load.error) {
-        messages_.error(load.error->message() + QStringLiteral("\n\n") +
+        messages_.error(unreadableFileMessage(texts_, load.error->message()) + QStringLiteral("\n\n") +
                         copy.sentence(texts_[6200], texts_[6201]));
     }
     if (load.rowsNotLoaded > 0) {

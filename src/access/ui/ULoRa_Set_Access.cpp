@@ -10,6 +10,7 @@
 #include "access/ui/GridModel.h"
 #include "access/ui/GridView.h"
 #include "agents/ui/TableTools.h"
+#include "text/LoadMessages.h"
 
 namespace quorvel {
 
@@ -90,7 +91,7 @@ void TFLoRa_Set_Access::FormShow() {
         ACG_LoRa_Uplink->setColumnHidden(lora_access::kUplinkPortColumn, FPortFixed);
         ACG_LoRa_Downlink->setColumnHidden(lora_access::kDownlinkPortColumn, FPortFixed);
     }
-    if (settings.error) messages_.error(settings.error->message());
+    if (settings.error) messages_.error(unreadableFileMessage(texts_, settings.error->message()));
     // 5. Without a payload size no uplink can be accepted.
     if (MaxPayloadSize == 0) messages_.warning(texts_[1242]);
     // 6. The table file.

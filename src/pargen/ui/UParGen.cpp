@@ -19,6 +19,7 @@
 #include "pargen/ui/CollapsiblePanel.h"
 #include "review/PayloadFit.h"
 #include "shell/Identity.h"
+#include "text/LoadMessages.h"
 #include "ui/TitleBand.h"
 #include "ui/Widgets.h"
 
@@ -604,7 +605,7 @@ void TFParGen::FormShow() {
     const bool failed = load.status == xml::LoadStatus::Failed;
     const KeptCopy copy = unreadable_.loaded(path, failed);
     if (failed)
-        messages_.error(load.error.message() + QStringLiteral("\n\n") +
+        messages_.error(unreadableFileMessage(texts_, load.error.message()) + QStringLiteral("\n\n") +
                         copy.sentence(texts_[6200], texts_[6201]));
     setValues(editorValues(load));
     Move_GroupBoxs();

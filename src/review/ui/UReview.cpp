@@ -15,6 +15,7 @@
 
 #include "review/ReviewTexts.h"
 #include "review/ui/DataArrayView.h"
+#include "text/LoadMessages.h"
 #include "ui/TitleBand.h"
 #include "ui/Widgets.h"
 
@@ -224,7 +225,7 @@ void TFReview::FormShow() {
     review_ =
         review::reviewFiles(program_.file(ProjectFile::ParGen), program_.file(ProjectFile::LoRaWAN_SetAccess),
                             program_.file(ProjectFile::SNMP_Manager), texts_);
-    if (review_.error) messages_.error(review_.error->message());
+    if (review_.error) messages_.error(unreadableFileMessage(texts_, review_.error->message()));
     DataArray->setReview(&review_);
     showFindings();
     showAirtime();
