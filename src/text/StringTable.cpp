@@ -88,9 +88,19 @@ void StringTable::applyLanguageText(const QString& content) {
     // Lines and their parts are looked at in place; only a text that is taken gets copied.
     qsizetype start = 0;
     const qsizetype n = content.size();
+    // The next CR and the next LF at or after `start` (n when there is none), each looked for
+    // again only once a line has ended at it.
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
+    const auto next = [&](QChar c, qsizetype& at) {
+        if (at < start) {
+            at = content.indexOf(c, start);
+            if (at < 0) at = n;
+        }
+        return at;
+    };
     while (start <= n) {
-        qsizetype end = start;
-        while (end < n && content.at(end) != u'\r' && content.at(end) != u'\n') ++end;
+        const qsizetype end = std::min(next(u'\r', nextCr), next(u'\n', nextLf));
         const QStringView line = trimView(QStringView(content).sliced(start, end - start));
         // CR LF ends one line, not two.
         start = (end + 1 < n && content.at(end) == u'\r' && content.at(end + 1) == u'\n') ? end + 2 : end + 1;
@@ -122,7 +132,12 @@ void StringTable::applyLanguageText(const QString& content) {
 }
 
 QString StringTable::toLanguageFile() const {
+    // Room for every line at once ("STR" + number + " = " + two pilcrows + line end: at most 13
+    // characters besides the text), so that the text is not moved as it grows.
+    qsizetype room = 0;
+    for (const QString& t : texts_) room += t.size() + 13;
     QString out;
+    out.reserve(room);
     for (int n = 0; n < texts_.size(); ++n) {
         const QString& t = texts_.at(n);
         if (t == blank()) continue;
