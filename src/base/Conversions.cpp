@@ -7,11 +7,11 @@
 namespace quorvel {
 
 QStringView trimView(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32) ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32) --end;
-    return text.sliced(begin, end - begin);
+    const char16_t* begin = text.utf16();
+    const char16_t* end = begin + text.size();
+    while (begin < end && *begin <= 32) ++begin;
+    while (end > begin && end[-1] <= 32) --end;
+    return QStringView(begin, end);
 }
 
 QString trimText(const QString& text) {

@@ -225,8 +225,8 @@ std::vector<StrayByte> strayBytes(const Bank& bank, int base, int size, std::spa
     std::vector<StrayByte> stray;
     const int end = std::min(size, bank.size() - base);
     if (end <= 0) return stray;
-    // One byte per position rather than a bit, and the byte's value looked at first: most bytes
-    // of a structure are zero, and a damaged bank is looked at byte by byte only where it is not.
+    // One byte per position rather than a bit, and the value looked at first: most bytes of a
+    // structure are zero and then cost one comparison.
     std::vector<std::uint8_t> covered(static_cast<size_t>(size), 0);
     for (const Field& f : fields) std::fill_n(covered.begin() + f.offset, f.width, 1);
     const std::uint8_t* bytes = bank.data(base);
