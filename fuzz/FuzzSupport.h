@@ -54,13 +54,15 @@ inline QList<QByteArray> splitInput(const uint8_t* data, size_t size, int parts)
 
 // Splits binary input into two pieces: the first two bytes (little-endian) give the length of
 // the first piece, the rest is the second. Binary files contain every byte value, so no
-// separator byte would do.
+// separator byte would do. The pieces are views into the input, valid while it is: no copy per
+// input, and a read past the end of the second piece leaves the fuzzer's buffer, which ASan sees.
 inline std::pair<QByteArray, QByteArray> splitBinary(const uint8_t* data, size_t size) {
-    const QByteArray all = bytesOf(data, size);
-    if (all.size() < 2) return {all, QByteArray()};
-    const qsizetype first = std::min<qsizetype>(
-        static_cast<unsigned char>(all[0]) | static_cast<unsigned char>(all[1]) << 8, all.size() - 2);
-    return {all.mid(2, first), all.mid(2 + first)};
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    const auto all = static_cast<qsizetype>(size);
+    if (all < 2) return {QByteArray::fromRawData(bytes, all), QByteArray()};
+    const qsizetype first = std::min<qsizetype>(data[0] | data[1] << 8, all - 2);
+    return {QByteArray::fromRawData(bytes + 2, first),
+            QByteArray::fromRawData(bytes + 2 + first, all - 2 - first)};
 }
 
 // The built-in English texts (the messages of the checks).

@@ -1,5 +1,7 @@
 #include "access/AccessGrid.h"
 
+#include <utility>
+
 #include "base/Conversions.h"
 #include "base/Platform.h"
 #include "base/Xml.h"
@@ -9,7 +11,14 @@ namespace quorvel {
 
 namespace {
 constexpr int kEnableColumn = 1;
+
+// The text of a cell of a row in its reset state: "Y" in Enable, empty elsewhere.
+const QString& resetText(int col) {
+    static const QString kYes = QStringLiteral("Y");
+    static const QString kEmpty;
+    return col == kEnableColumn ? kYes : kEmpty;
 }
+}  // namespace
 
 GridTable::GridTable(std::vector<GridColumn> columns, int dataRows, int firstNumber, int keyColumn)
     : columns_(std::move(columns)), dataRows_(dataRows), firstNumber_(firstNumber), keyColumn_(keyColumn) {
@@ -23,14 +32,30 @@ QStringList GridTable::rowTexts(int row) const {
     return texts;
 }
 
-void GridTable::resetRows() {
-    for (QString& text : cells_) text.clear();
-    for (int r = 1; r < rowCount(); ++r) setCell(r, kEnableColumn, QStringLiteral("Y"));
+const QString& GridTable::cell(int row, int col) const {
+    const size_t at = index(row, col);
+    return at < cells_.size() ? cells_[at] : resetText(col);
 }
+
+void GridTable::setCell(int row, int col, QString text) {
+    const size_t at = index(row, col);
+    if (at >= cells_.size()) {
+        if (text == resetText(col)) return;
+        // Stores the rows up to this one, the new ones in their reset state.
+        const size_t width = static_cast<size_t>(columnCount() - 1);
+        const size_t stored = cells_.size();
+        cells_.resize(static_cast<size_t>(row) * width);
+        for (size_t first = stored; first < cells_.size(); first += width) {
+            cells_[first + kEnableColumn - 1] = resetText(kEnableColumn);
+        }
+    }
+    cells_[at] = std::move(text);
+}
+
+void GridTable::resetRows() { cells_.clear(); }
 
 void GridTable::setDataRowCount(int dataRows) {
     dataRows_ = dataRows;
-    cells_.assign(static_cast<size_t>(dataRows) * static_cast<size_t>(columnCount() - 1), QString());
     resetRows();
 }
 

@@ -53,9 +53,10 @@ public:
     [[nodiscard]] const GridColumn& column(int c) const { return columns_[static_cast<size_t>(c)]; }
     void setItems(int c, QStringList items) { columns_[static_cast<size_t>(c)].items = std::move(items); }
 
-    // Cells of data rows 1..R-1 and columns 1..C-1.
-    [[nodiscard]] const QString& cell(int row, int col) const { return cells_[index(row, col)]; }
-    void setCell(int row, int col, const QString& text) { cells_[index(row, col)] = text; }
+    // Cells of data rows 1..R-1 and columns 1..C-1. A reference from cell() lasts until the next
+    // setCell(), resetRows() or setDataRowCount().
+    [[nodiscard]] const QString& cell(int row, int col) const;
+    void setCell(int row, int col, QString text);
     // The cells of columns 1..C-1 of a row, in column order.
     [[nodiscard]] QStringList rowTexts(int row) const;
     // What column N shows for a data row.
@@ -84,6 +85,8 @@ private:
     int dataRows_;
     int firstNumber_;
     int keyColumn_;
+    // Rows 1 up to the last row given a text that is not its reset text; the rows below are in
+    // their reset state without being stored, so that a new table of hundreds of rows costs nothing.
     std::vector<QString> cells_;
 };
 

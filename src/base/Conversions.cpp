@@ -6,12 +6,19 @@
 
 namespace quorvel {
 
+QStringView trimView(QStringView text) {
+    const char16_t* begin = text.utf16();
+    const char16_t* end = begin + text.size();
+    while (begin < end && *begin <= 32) ++begin;
+    while (end > begin && end[-1] <= 32) --end;
+    return QStringView(begin, end);
+}
+
 QString trimText(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32) ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32) --end;
-    return text.mid(begin, end - begin);
+    const QStringView all(text);
+    const QStringView kept = trimView(all);
+    // mid() shares the text when nothing is trimmed.
+    return text.mid(kept.data() - all.data(), kept.size());
 }
 
 bool isPlainEntryName(const QString& name) {
@@ -119,15 +126,15 @@ constexpr bool (*kIntTextSteps[])(IntScan&) = {skipBlanks, readSign, readRadix, 
 
 }  // namespace
 
-std::optional<std::int32_t> parseIntText(const QString& text) {
-    IntScan scan{QStringView(text)};
+std::optional<std::int32_t> parseIntText(QStringView text) {
+    IntScan scan{text};
     for (const auto step : kIntTextSteps) {
         if (!step(scan)) return std::nullopt;
     }
     return scan.value;
 }
 
-std::int32_t intTextOr(const QString& text, std::int32_t fallback) {
+std::int32_t intTextOr(QStringView text, std::int32_t fallback) {
     return parseIntText(text).value_or(fallback);
 }
 

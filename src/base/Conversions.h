@@ -12,6 +12,8 @@ namespace quorvel {
 
 // Removes every character with a code of 32 or lower from both ends (blanks, tabs, line ends).
 [[nodiscard]] QString trimText(const QString& text);
+// The same on a view: the part of `text` that trimText would keep, without copying it.
+[[nodiscard]] QStringView trimView(QStringView text);
 
 // Upper-cases the ASCII letters only; every other character stays as it is.
 [[nodiscard]] QString upperAscii(const QString& text);
@@ -24,8 +26,8 @@ namespace quorvel {
 // Integer text convention: optional leading blanks, optional sign, then decimal digits or
 // hexadecimal digits after "$", "x", "X", "0x" or "0X"; nothing may follow. Decimal values
 // must fit a signed 32-bit integer; hexadecimal values of up to 32 bits give that bit pattern.
-[[nodiscard]] std::optional<std::int32_t> parseIntText(const QString& text);
-[[nodiscard]] std::int32_t intTextOr(const QString& text, std::int32_t fallback);
+[[nodiscard]] std::optional<std::int32_t> parseIntText(QStringView text);
+[[nodiscard]] std::int32_t intTextOr(QStringView text, std::int32_t fallback);
 
 struct SplitIp {
     bool valid = false;

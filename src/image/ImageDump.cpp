@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QStringList>
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -166,9 +167,8 @@ QString nameOf(std::span<const char* const> names, std::uint32_t value) {
 
 // The sum the checksum field must hold: the bytes of the parameter block before it.
 std::uint32_t checksumOf(const Bank& bank) {
-    std::uint32_t sum = 0;
-    for (int i = 0; i < kChecksumOffset && i < bank.size(); ++i) sum += bank.at(i);
-    return sum;
+    const std::uint8_t* bytes = bank.data(0);
+    return std::accumulate(bytes, bytes + std::min(kChecksumOffset, bank.size()), std::uint32_t{0});
 }
 
 QString fieldValue(const Bank& bank, const Field& f) {
@@ -222,14 +222,16 @@ struct StrayByte {
 
 // The non-zero bytes of a structure at `base` that no field covers.
 std::vector<StrayByte> strayBytes(const Bank& bank, int base, int size, std::span<const Field> fields) {
-    std::vector<bool> covered(static_cast<size_t>(size), false);
-    for (const Field& f : fields) {
-        for (int i = 0; i < f.width; ++i) covered[static_cast<size_t>(f.offset + i)] = true;
-    }
     std::vector<StrayByte> stray;
-    for (int i = 0; i < size && bank.has(base + i, 1); ++i) {
-        if (!covered[static_cast<size_t>(i)] && bank.at(base + i) != 0)
-            stray.push_back({i, bank.at(base + i)});
+    const int end = std::min(size, bank.size() - base);
+    if (end <= 0) return stray;
+    // One byte per position rather than a bit, and the value looked at first: most bytes of a
+    // structure are zero and then cost one comparison.
+    std::vector<std::uint8_t> covered(static_cast<size_t>(size), 0);
+    for (const Field& f : fields) std::fill_n(covered.begin() + f.offset, f.width, 1);
+    const std::uint8_t* bytes = bank.data(base);
+    for (int i = 0; i < end; ++i) {
+        if (bytes[i] != 0 && !covered[static_cast<size_t>(i)]) stray.push_back({i, bytes[i]});
     }
     return stray;
 }
@@ -482,11 +484,13 @@ QJsonObject jsonField(const Bank& bank, int base, const Field& f) {
             value = static_cast<qint64>(get16(p));
             o.insert(QStringLiteral("flags"), nameArray(flagNames(get16(p), kDhcpNames)));
             break;
-        case Kind::Checksum:
+        case Kind::Checksum: {
             value = static_cast<qint64>(get32(p));
-            o.insert(QStringLiteral("computed"), static_cast<qint64>(checksumOf(bank)));
-            o.insert(QStringLiteral("ok"), checksumOf(bank) == get32(p));
+            const std::uint32_t sum = checksumOf(bank);
+            o.insert(QStringLiteral("computed"), static_cast<qint64>(sum));
+            o.insert(QStringLiteral("ok"), sum == get32(p));
             break;
+        }
     }
     o.insert(QStringLiteral("value"), value);
     return o;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "base/Conversions.h"
 #include "text/DefaultTexts.h"
@@ -36,6 +38,20 @@ QString decodeCp1252(const QByteArray& bytes) {
     return out;
 }
 
+// The built-in table, built once: every fill shares it, and a table copies it only when a
+// language file changes one of its entries.
+const QStringList& builtInTexts() {
+    static const QStringList kTexts = [] {
+        QStringList texts(StringTable::Size, blank());
+        for (const DefaultText& entry : defaultTexts()) {
+            texts[entry.number] =
+                QString::fromUtf16(entry.text.data(), static_cast<qsizetype>(entry.text.size()));
+        }
+        return texts;
+    }();
+    return kTexts;
+}
+
 }  // namespace
 
 const QString& StringTable::text(int n) const {
@@ -43,15 +59,7 @@ const QString& StringTable::text(int n) const {
     return texts_.at(n);
 }
 
-void StringTable::Fill_Default_Texts() {
-    texts_.clear();
-    texts_.reserve(Size);
-    for (int i = 0; i < Size; ++i) texts_.append(blank());
-    for (const DefaultText& entry : defaultTexts()) {
-        texts_[entry.number] =
-            QString::fromUtf16(entry.text.data(), static_cast<qsizetype>(entry.text.size()));
-    }
-}
+void StringTable::Fill_Default_Texts() { texts_ = builtInTexts(); }
 
 QString decodeLanguageFile(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
@@ -77,12 +85,23 @@ void StringTable::Read_Language_File(const QString& path) {
 
 void StringTable::applyLanguageText(const QString& content) {
     if (texts_.size() != Size) Fill_Default_Texts();
+    // Lines and their parts are looked at in place; only a text that is taken gets copied.
     qsizetype start = 0;
     const qsizetype n = content.size();
+    // The next CR and the next LF at or after `start` (n when there is none), each looked for
+    // again only once a line has ended at it.
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
+    const auto next = [&](QChar c, qsizetype& at) {
+        if (at < start) {
+            at = content.indexOf(c, start);
+            if (at < 0) at = n;
+        }
+        return at;
+    };
     while (start <= n) {
-        qsizetype end = start;
-        while (end < n && content.at(end) != u'\r' && content.at(end) != u'\n') ++end;
-        const QString line = trimText(content.mid(start, end - start));
+        const qsizetype end = std::min(next(u'\r', nextCr), next(u'\n', nextLf));
+        const QStringView line = trimView(QStringView(content).sliced(start, end - start));
         // CR LF ends one line, not two.
         start = (end + 1 < n && content.at(end) == u'\r' && content.at(end + 1) == u'\n') ? end + 2 : end + 1;
         if (!line.startsWith(QLatin1String("STR"))) continue;
@@ -91,33 +110,47 @@ void StringTable::applyLanguageText(const QString& content) {
         // The number runs from the fourth character to two characters before "=": the character
         // just before "=" is the separator and never part of the number.
         const qsizetype numberLength = eq - 4;
-        const int number = numberLength > 0 ? intTextOr(trimText(line.mid(3, numberLength)), -1) : -1;
+        const int number = numberLength > 0 ? intTextOr(trimView(line.sliced(3, numberLength)), -1) : -1;
         if (number < 0 || number >= Size) continue;
 
-        QString text = trimText(line.mid(eq + 1));
+        QStringView text = trimView(line.sliced(eq + 1));
         if (text.isEmpty()) continue;
         const qsizetype comment = text.indexOf(QLatin1String("/#/"));
         if (comment >= 0) {
-            text = trimText(text.left(comment));
+            text = trimView(text.first(comment));
             if (text.isEmpty()) continue;
         }
         if (text.startsWith(kPilcrow)) {
-            text.remove(0, 1);
+            text = text.sliced(1);
             const qsizetype close = text.indexOf(kPilcrow);
-            if (close >= 0) text.truncate(close);
+            if (close >= 0) text = text.first(close);
         }
-        texts_[number] = text;
+        // An entry that already holds the text is left alone, so that a file repeating the
+        // built-in texts does not copy the table.
+        if (texts_.at(number) != text) texts_[number] = text.toString();
     }
 }
 
 QString StringTable::toLanguageFile() const {
+    // Room for every line at once ("STR" + number + " = " + two pilcrows + line end: at most 13
+    // characters besides the text), so that the text is not moved as it grows.
+    qsizetype room = 0;
+    for (const QString& t : texts_) room += t.size() + 13;
     QString out;
+    out.reserve(room);
     for (int n = 0; n < texts_.size(); ++n) {
         const QString& t = texts_.at(n);
         if (t == blank()) continue;
         const bool keepBlanks = !t.isEmpty() && (t.front().unicode() <= 32 || t.back().unicode() <= 32);
-        out += QStringLiteral("STR%1 = ").arg(n);
-        out += keepBlanks ? kPilcrow + t + kPilcrow : t;
+        // The number is written in place instead of through a string of its own.
+        char digits[12];
+        const char* digitsEnd = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+        out += QLatin1String("STR");
+        out += QLatin1String(digits, digitsEnd);
+        out += QLatin1String(" = ");
+        if (keepBlanks) out += kPilcrow;
+        out += t;
+        if (keepBlanks) out += kPilcrow;
         out += u'\n';
     }
     return out;

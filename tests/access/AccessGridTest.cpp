@@ -60,6 +60,28 @@ TEST(AccessGrid, ResetGivesEnabledEmptyRowsNumberedFromTheFirstNumber) {
     EXPECT_EQ(fromZero.numberText(3), QStringLiteral("2"));
 }
 
+// A table stores rows only down to the last one given a text other than its reset text; the
+// rows below must still read, move and reset like stored ones.
+TEST(AccessGrid, RowsBelowTheLastOneGivenATextReadAsResetRows) {
+    GridTable table = smallTable();
+    for (int r = 1; r < table.rowCount(); ++r) EXPECT_EQ(table.rowTexts(r), kNewRow);
+    EXPECT_EQ(table.tableEnd(), 1);
+
+    table.setCell(4, 1, QStringLiteral("Y"));  // its reset text: nothing changes
+    table.setCell(2, 4, QStringLiteral("x"));
+    const QStringList xRow{QStringLiteral("Y"), QString(), QString(), QStringLiteral("x")};
+    EXPECT_EQ(rows(table), (std::vector<QStringList>{kNewRow, xRow, kNewRow, kNewRow}));
+
+    // Row 2 moves into a row not stored yet; the text it carries must survive the move.
+    Insert_Grid_Row(table, 2, false);
+    EXPECT_EQ(rows(table), (std::vector<QStringList>{kNewRow, kEmptyRow, xRow, kNewRow}));
+    table.setCell(4, 1, QStringLiteral("N"));
+    EXPECT_EQ(table.cell(4, 1), QStringLiteral("N"));
+
+    table.resetRows();
+    EXPECT_EQ(rows(table), (std::vector<QStringList>(4, kNewRow)));
+}
+
 TEST(AccessGrid, DeleteMovesRowsUpAndEmptiesTheLastRowCheckCellsIncluded) {
     struct Case {
         int row;
