@@ -1,5 +1,7 @@
 #include "access/AccessGrid.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "base/Conversions.h"
@@ -53,6 +55,19 @@ void GridTable::setCell(int row, int col, QString text) {
 }
 
 void GridTable::resetRows() { cells_.clear(); }
+
+bool GridTable::sameCells(const GridTable& other) const {
+    if (columnCount() != other.columnCount()) return false;
+    // One table may store rows the other leaves unstored in their reset state.
+    const size_t width = static_cast<size_t>(columnCount() - 1);
+    const size_t stored = std::max(cells_.size(), other.cells_.size());
+    for (size_t at = 0; at < stored; ++at) {
+        const int row = static_cast<int>(at / width) + 1;
+        const int col = static_cast<int>(at % width) + 1;
+        if (cell(row, col) != other.cell(row, col)) return false;
+    }
+    return true;
+}
 
 void GridTable::setDataRowCount(int dataRows) {
     dataRows_ = dataRows;

@@ -70,8 +70,9 @@ public:
     // The first row whose key cell is empty after trimming (R when there is none): the table's
     // entries are rows 1 up to, not including, this row.
     [[nodiscard]] int tableEnd() const;
-    // Both tables hold the same texts in every cell (the columns are not compared).
-    [[nodiscard]] bool sameCells(const GridTable& other) const { return cells_ == other.cells_; }
+    // Both tables hold the same texts in every cell, stored or in its reset state (tables of the
+    // same columns).
+    [[nodiscard]] bool sameCells(const GridTable& other) const;
     // A row holds something in a cell that is not a check box (blanks do not count).
     [[nodiscard]] bool rowInUse(int row) const;
 
