@@ -55,11 +55,21 @@ const QStringList& builtInTexts() {
 }  // namespace
 
 const QString& StringTable::text(int n) const {
-    if (n < 0 || n >= texts_.size()) return blank();
-    return texts_.at(n);
+    if (!base_ || n < 0 || n >= Size) return blank();
+    const auto it = changed_.find(n);
+    return it != changed_.end() ? it->second : base_->at(n);
 }
 
-void StringTable::Fill_Default_Texts() { texts_ = builtInTexts(); }
+void StringTable::Fill_Default_Texts() {
+    base_ = &builtInTexts();
+    changed_.clear();
+}
+
+void StringTable::fillBlanks() {
+    static const QStringList blanks(Size, blank());
+    base_ = &blanks;
+    changed_.clear();
+}
 
 QString decodeLanguageFile(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
@@ -84,7 +94,7 @@ void StringTable::Read_Language_File(const QString& path) {
 }
 
 void StringTable::applyLanguageText(const QString& content) {
-    if (texts_.size() != Size) Fill_Default_Texts();
+    if (!base_) Fill_Default_Texts();
     // Lines and their parts are looked at in place; only a text that is taken gets copied.
     qsizetype start = 0;
     const qsizetype n = content.size();
@@ -125,23 +135,30 @@ void StringTable::applyLanguageText(const QString& content) {
             const qsizetype close = text.indexOf(kPilcrow);
             if (close >= 0) text = text.first(close);
         }
-        // An entry that already holds the text is left alone, so that a file repeating the
-        // built-in texts does not copy the table.
-        if (texts_.at(number) != text) texts_[number] = text.toString();
+        // An entry set back to the text it was filled with is no longer a change.
+        if (base_->at(number) == text) {
+            changed_.erase(number);
+        } else {
+            changed_.insert_or_assign(number, text.toString());
+        }
     }
 }
 
 QString StringTable::toLanguageFile() const {
     // Room for every line at once ("STR" + number + " = " + two pilcrows + line end: at most 13
     // characters besides the text), so that the text is not moved as it grows.
+    if (!base_) return {};
     qsizetype room = 0;
-    for (const QString& t : texts_) room += t.size() + 13;
+    for (const QString& t : *base_) room += t.size() + 13;
+    for (const auto& [n, t] : changed_) room += t.size();
     QString out;
     out.reserve(room);
-    for (int n = 0; n < texts_.size(); ++n) {
-        const QString& t = texts_.at(n);
+    auto change = changed_.begin();
+    for (int n = 0; n < Size; ++n) {
+        const bool isChanged = change != changed_.end() && change->first == n;
+        const QString& t = isChanged ? (change++)->second : base_->at(n);
         if (t == blank()) continue;
-        const bool keepBlanks = !t.isEmpty() && (t.front().unicode() <= 32 || t.back().unicode() <= 32);
+        const bool keepBlanks = t.isEmpty() || t.front().unicode() <= 32 || t.back().unicode() <= 32;
         // The number is written in place instead of through a string of its own.
         char digits[12];
         const char* digitsEnd = std::to_chars(std::begin(digits), std::end(digits), n).ptr;

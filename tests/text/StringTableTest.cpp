@@ -163,7 +163,9 @@ TEST(LanguageFile, BadFilesNeverBreakTheTable) {
 TEST(LanguageFile, ExportReadsBackToTheSameTable) {
     StringTable original = defaults();
     original.applyLanguageText(
-        QStringLiteral("STR5 = \u00b6  two blanks before\u00b6\nSTR6 = \u00b6tab after\t\u00b6"));
+        QStringLiteral("STR5 = \u00b6  two blanks before\u00b6\nSTR6 = \u00b6tab after\t\u00b6\n"
+                       "STR7 = \u00b6\u00b6"));
+    ASSERT_EQ(original[7], QString());  // an entry emptied on purpose stays empty, not English
     StringTable back = defaults();
     back.applyLanguageText(QStringLiteral("STR0 = changed\nSTR5 = x\nSTR6 = y\n"));
     back.applyLanguageText(original.toLanguageFile());
@@ -171,6 +173,12 @@ TEST(LanguageFile, ExportReadsBackToTheSameTable) {
     EXPECT_TRUE(original.toLanguageFile().contains(
         QStringLiteral("STR9 = \u00b6None Configuration Opened \u00b6\n")));
     EXPECT_FALSE(original.toLanguageFile().contains(QStringLiteral("STR27 =")));
+
+    // Over blank entries only the file's own texts are exported.
+    StringTable mine;
+    mine.fillBlanks();
+    mine.applyLanguageText(QStringLiteral("STR3 = three\nSTR7 = \u00b6\u00b6"));
+    EXPECT_EQ(mine.toLanguageFile(), QStringLiteral("STR3 = three\nSTR7 = \u00b6\u00b6\n"));
 }
 
 TEST(LanguageList, OffersWritableLngFilesSortedWithoutCase) {
