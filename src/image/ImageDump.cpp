@@ -527,8 +527,8 @@ void listSnmpSection(Listing& out, const Bank& bank2, int count) {
     out << "): " << Number(poolEnd - kPoolStart) << " bytes\n";
 }
 
-// The JSON form: the same facts as values a script can read. It is written as JSON text (UTF-8)
-// and read back once, which costs far fewer allocations than building an object per record.
+// The JSON form: the same facts as values a script can read, written straight as JSON text
+// (UTF-8), which costs far fewer allocations than building an object per record.
 class Json final {
 public:
     Json() { text_.reserve(32 * 1024); }
@@ -594,7 +594,7 @@ public:
         text_.append('"');
         return *this;
     }
-    [[nodiscard]] QJsonObject object() const { return QJsonDocument::fromJson(text_).object(); }
+    [[nodiscard]] QByteArray take() { return std::move(text_); }
 
 private:
     Json& raw(std::string_view token) {
@@ -768,7 +768,7 @@ QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     return out.take();
 }
 
-QJsonObject Dump_Banks_Json(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
+QByteArray Dump_Banks_Json_Text(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     const Bank bank1(bank1Bytes);
     const Bank bank2(bank2Bytes);
     Json out;
@@ -786,7 +786,11 @@ QJsonObject Dump_Banks_Json(const QByteArray& bank1Bytes, const QByteArray& bank
     out.key("snmp");
     jsonSnmpSection(out, bank2, snmpCount(bank1));
     out.end('}').end('}');
-    return out.object();
+    return out.take();
+}
+
+QJsonObject Dump_Banks_Json(const QByteArray& bank1, const QByteArray& bank2) {
+    return QJsonDocument::fromJson(Dump_Banks_Json_Text(bank1, bank2)).object();
 }
 
 }  // namespace quorvel
