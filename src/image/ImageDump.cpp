@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <algorithm>
-#include <charconv>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -120,22 +119,28 @@ class Number final {
 public:
     // Decimal, or hexadecimal (lower case unless `upper`) padded with zeros to `digits`.
     explicit Number(std::int64_t value, int base = 10, int digits = 0, bool upper = false) {
-        char digitsBuffer[24];
-        const auto result = std::to_chars(digitsBuffer, digitsBuffer + sizeof digitsBuffer, value, base);
-        const int length = static_cast<int>(result.ptr - digitsBuffer);
-        const int pad = std::max(0, digits - length);
-        std::fill_n(buffer_, pad, '0');
-        std::copy(digitsBuffer, result.ptr, buffer_ + pad);
-        length_ = pad + length;
-        if (upper)
-            std::transform(buffer_, buffer_ + length_, buffer_,
-                           [](char c) { return c >= 'a' ? static_cast<char>(c - ('a' - 'A')) : c; });
+        const char* digitChars = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+        const bool negative = value < 0;
+        std::uint64_t rest =
+            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        const auto unsignedBase = static_cast<std::uint64_t>(base);
+        int start = kCapacity;
+        do {
+            buffer_[--start] = digitChars[rest % unsignedBase];
+            rest /= unsignedBase;
+        } while (rest);
+        while (kCapacity - start < digits && start > 1) buffer_[--start] = '0';
+        if (negative) buffer_[--start] = '-';
+        start_ = start;
     }
-    [[nodiscard]] std::string_view view() const { return {buffer_, static_cast<size_t>(length_)}; }
+    [[nodiscard]] std::string_view view() const {
+        return {buffer_ + start_, static_cast<size_t>(kCapacity - start_)};
+    }
 
 private:
-    char buffer_[48];
-    int length_;
+    static constexpr int kCapacity = 40;
+    char buffer_[kCapacity];
+    int start_;
 };
 
 Number hexNumber(std::uint32_t value, int digits = 0) { return Number(value, 16, digits); }
@@ -404,6 +409,7 @@ struct LoRaWANTable {
 
 LoRaWANTable readLoRaWANTable(const Bank& bank2, int tableOffset, int count) {
     LoRaWANTable table;
+    table.used.reserve(static_cast<size_t>(count));
     for (int i = 0; i < kLoRaWANTableRows; ++i) {
         const int at = tableOffset + i * kLoRaWANRecordSize;
         if (!bank2.has(at, kLoRaWANRecordSize)) break;
@@ -471,6 +477,7 @@ struct SnmpRecord {
 
 std::vector<SnmpRecord> readSnmpRecords(const Bank& bank2, int count) {
     std::vector<SnmpRecord> records;
+    records.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const int at = kSnmpSectionPosition + i * kSnmpRecordSize;
         if (!bank2.has(at, kSnmpRecordSize)) break;
