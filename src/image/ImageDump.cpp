@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -148,7 +149,8 @@ Number hexNumber(std::uint32_t value, int digits = 0) { return Number(value, 16,
 // The text listing, written into one string.
 class Listing final {
 public:
-    Listing() { text_.reserve(16 * 1024); }
+    // `lines`: about how many lines the listing will have, so that the string rarely grows.
+    explicit Listing(int lines) { text_.reserve(lines * 160); }
     Listing& operator<<(std::string_view ascii) {
         text_.append(QLatin1StringView(ascii.data(), static_cast<qsizetype>(ascii.size())));
         return *this;
@@ -329,6 +331,15 @@ std::vector<StrayByte> strayBytes(const Bank& bank, int base, int size, std::spa
     for (const Field& f : fields) std::fill_n(covered.begin() + f.offset, f.width, 1);
     const std::uint8_t* bytes = bank.data(base);
     for (int i = 0; i < end; ++i) {
+        // Eight zero bytes at a time are passed over with one comparison.
+        if (i % 8 == 0 && i + 8 <= end) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (word == 0) {
+                i += 7;
+                continue;
+            }
+        }
         if (bytes[i] != 0 && !covered[static_cast<size_t>(i)]) stray.push_back({i, bytes[i]});
     }
     return stray;
@@ -416,7 +427,7 @@ LoRaWANTable readLoRaWANTable(const Bank& bank2, int tableOffset, int count) {
         const std::uint8_t* r = bank2.data(at);
         if (i < count) {
             table.used.push_back({i, get16(r), get16(r + 2), r[4], r[5], get32(r + 8)});
-        } else if (std::any_of(r, r + kLoRaWANRecordSize, [](std::uint8_t b) { return b != 0; })) {
+        } else if ((get32(r) | get32(r + 4) | get32(r + 8)) != 0) {  // the record's 12 bytes
             table.strayRows.push_back(i);
         }
     }
@@ -538,7 +549,8 @@ void listSnmpSection(Listing& out, const Bank& bank2, int count) {
 // (UTF-8), which costs far fewer allocations than building an object per record.
 class Json final {
 public:
-    Json() { text_.reserve(32 * 1024); }
+    // `records`: about how many records the text will hold, so that it rarely grows.
+    explicit Json(int records) { text_.reserve(records * 240); }
     Json& begin(char bracket) {
         separate();
         text_.append(bracket);
@@ -551,9 +563,9 @@ public:
         return *this;
     }
     // A key of an object; `name` is plain ASCII without quotes or backslashes.
-    Json& key(const char* name) {
+    Json& key(std::string_view name) {
         separate();
-        text_.append('"').append(name).append("\":");
+        text_.append('"').append(name.data(), static_cast<qsizetype>(name.size())).append("\":", 2);
         first_ = true;
         return *this;
     }
@@ -753,7 +765,8 @@ void jsonSnmpSection(Json& out, const Bank& bank2, int count) {
 QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     const Bank bank1(bank1Bytes);
     const Bank bank2(bank2Bytes);
-    Listing out;
+    Listing out(80 + snmpCount(bank1) + tableCount(bank2, kUplinkCountOffset) +
+                tableCount(bank2, kDownlinkCountOffset));
 
     out << "bank 1: " << Number(bank1.size()) << " bytes (parameter block, loaded at ";
     address(out, kBank1DeviceAddress);
@@ -778,7 +791,8 @@ QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
 QByteArray Dump_Banks_Json_Text(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     const Bank bank1(bank1Bytes);
     const Bank bank2(bank2Bytes);
-    Json out;
+    Json out(60 + snmpCount(bank1) * 2 + tableCount(bank2, kUplinkCountOffset) +
+             tableCount(bank2, kDownlinkCountOffset));
     out.begin('{').key("bank1").begin('{');
     jsonStructure(out, bank1, 0, kParameterBlockSize, kParameterBlock);
     out.key("size").number(bank1.size()).key("expectedSize").number(kBank1Size);
