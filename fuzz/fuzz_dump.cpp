@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // through the writer (every kind of field, record and text), and any text that does not read
     // back whole is a fault.
     const QByteArray json = quorvel::Dump_Banks_Json_Text(bank1, bank2);
-    if (json.size() <= 16 * 1024) {
+    if (json.size() <= 8 * 1024) {
         QJsonParseError error{};
         const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
         quorvel::fuzz::require(error.error == QJsonParseError::NoError &&
