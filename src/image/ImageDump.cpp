@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -150,15 +151,15 @@ Number hexNumber(std::uint32_t value, int digits = 0) { return Number(value, 16,
 class Listing final {
 public:
     // `lines`: about how many lines the listing will have, so that the string rarely grows.
-    explicit Listing(int lines) { text_.reserve(lines * 160); }
+    explicit Listing(int lines) { text_.reserve(static_cast<size_t>(lines) * 160); }
     Listing& operator<<(std::string_view ascii) {
-        text_.append(QLatin1StringView(ascii.data(), static_cast<qsizetype>(ascii.size())));
+        text_.append(ascii);
         return *this;
     }
     Listing& operator<<(const char* ascii) { return *this << std::string_view(ascii); }
     Listing& operator<<(const Number& n) { return *this << n.view(); }
     Listing& operator<<(QChar c) {
-        text_.append(c);
+        text_ += static_cast<char>(c.unicode());  // every character is Latin-1
         return *this;
     }
     // Right-aligned in a column of `width` characters.
@@ -172,13 +173,15 @@ public:
         return spaces(width - static_cast<int>(ascii.size()));
     }
     Listing& spaces(int count) {
-        if (count > 0) text_.resize(text_.size() + count, u' ');
+        if (count > 0) text_.append(static_cast<size_t>(count), ' ');
         return *this;
     }
-    [[nodiscard]] QString take() { return std::move(text_); }
+    [[nodiscard]] QString take() {
+        return QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
+    }
 
 private:
-    QString text_;
+    std::string text_;  // Latin-1, widened once at the end
 };
 
 void address(Listing& out, std::uint32_t value) { out << "0x" << hexNumber(value, 5); }
@@ -550,22 +553,24 @@ void listSnmpSection(Listing& out, const Bank& bank2, int count) {
 class Json final {
 public:
     // `records`: about how many records the text will hold, so that it rarely grows.
-    explicit Json(int records) { text_.reserve(records * 240); }
+    explicit Json(int records) { text_.reserve(static_cast<size_t>(records) * 240); }
     Json& begin(char bracket) {
         separate();
-        text_.append(bracket);
+        text_ += bracket;
         first_ = true;
         return *this;
     }
     Json& end(char bracket) {
-        text_.append(bracket);
+        text_ += bracket;
         first_ = false;
         return *this;
     }
     // A key of an object; `name` is plain ASCII without quotes or backslashes.
     Json& key(std::string_view name) {
         separate();
-        text_.append('"').append(name.data(), static_cast<qsizetype>(name.size())).append("\":", 2);
+        text_ += '"';
+        text_ += name;
+        text_ += "\":";
         first_ = true;
         return *this;
     }
@@ -575,45 +580,50 @@ public:
     // A string of plain ASCII without quotes, backslashes or control characters.
     Json& name(const char* ascii) {
         separate();
-        text_.append('"').append(ascii).append('"');
+        text_ += '"';
+        text_ += ascii;
+        text_ += '"';
         return *this;
     }
     // A text of the image as a string, up to its zero byte and at most kListedTextBytes long;
     // each byte is a Latin-1 character.
     Json& text(const Bank& bank, int offset, int limit) {
         separate();
-        text_.append('"');
+        text_ += '"';
         for (int i = offset; i < limit && i - offset < kListedTextBytes && bank.at(i) != 0; ++i) {
             const std::uint8_t b = bank.at(i);
             if (b == '"' || b == '\\') {
-                text_.append('\\').append(static_cast<char>(b));
+                text_ += '\\';
+                text_ += static_cast<char>(b);
             } else if (b < 32 || b == 127) {
-                text_.append("\\u00").append(hexNumber(b, 2).view().data(), 2);
+                text_ += "\\u00";
+                text_ += hexNumber(b, 2).view();
             } else if (b < 128) {
-                text_.append(static_cast<char>(b));
+                text_ += static_cast<char>(b);
             } else {
-                text_.append(static_cast<char>(0xC0 | b >> 6)).append(static_cast<char>(0x80 | (b & 0x3F)));
+                text_ += static_cast<char>(0xC0 | b >> 6);
+                text_ += static_cast<char>(0x80 | (b & 0x3F));
             }
         }
-        text_.append('"');
+        text_ += '"';
         return *this;
     }
     // Plain ASCII written as the characters of one string, as the text listing writes them.
     Json& operator<<(std::string_view ascii) {
-        text_.append(ascii.data(), static_cast<qsizetype>(ascii.size()));
+        text_ += ascii;
         return *this;
     }
     Json& operator<<(const Number& n) { return *this << n.view(); }
     Json& openString() {
         separate();
-        text_.append('"');
+        text_ += '"';
         return *this;
     }
     Json& closeString() {
-        text_.append('"');
+        text_ += '"';
         return *this;
     }
-    [[nodiscard]] QByteArray take() { return std::move(text_); }
+    [[nodiscard]] QByteArray take() { return QByteArray(text_.data(), static_cast<qsizetype>(text_.size())); }
 
 private:
     Json& raw(std::string_view token) {
@@ -621,10 +631,10 @@ private:
         return *this << token;
     }
     void separate() {
-        if (!first_) text_.append(',');
+        if (!first_) text_ += ',';
         first_ = false;
     }
-    QByteArray text_;
+    std::string text_;
     bool first_ = true;
 };
 
