@@ -6,7 +6,6 @@
 #include <numeric>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -151,15 +150,15 @@ Number hexNumber(std::uint32_t value, int digits = 0) { return Number(value, 16,
 class Listing final {
 public:
     // `lines`: about how many lines the listing will have, so that the string rarely grows.
-    explicit Listing(int lines) { text_.reserve(static_cast<size_t>(lines) * 160); }
+    explicit Listing(int lines) { text_.reserve(lines * 160); }
     Listing& operator<<(std::string_view ascii) {
-        text_.append(ascii);
+        text_.append(QLatin1StringView(ascii.data(), static_cast<qsizetype>(ascii.size())));
         return *this;
     }
     Listing& operator<<(const char* ascii) { return *this << std::string_view(ascii); }
     Listing& operator<<(const Number& n) { return *this << n.view(); }
     Listing& operator<<(QChar c) {
-        text_ += static_cast<char>(c.unicode());  // every character is Latin-1
+        text_.append(c);
         return *this;
     }
     // Right-aligned in a column of `width` characters.
@@ -173,15 +172,13 @@ public:
         return spaces(width - static_cast<int>(ascii.size()));
     }
     Listing& spaces(int count) {
-        if (count > 0) text_.append(static_cast<size_t>(count), ' ');
+        if (count > 0) text_.resize(text_.size() + count, u' ');
         return *this;
     }
-    [[nodiscard]] QString take() {
-        return QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
-    }
+    [[nodiscard]] QString take() { return std::move(text_); }
 
 private:
-    std::string text_;  // Latin-1, widened once at the end
+    QString text_;
 };
 
 void address(Listing& out, std::uint32_t value) { out << "0x" << hexNumber(value, 5); }
@@ -553,24 +550,22 @@ void listSnmpSection(Listing& out, const Bank& bank2, int count) {
 class Json final {
 public:
     // `records`: about how many records the text will hold, so that it rarely grows.
-    explicit Json(int records) { text_.reserve(static_cast<size_t>(records) * 240); }
+    explicit Json(int records) { text_.reserve(records * 240); }
     Json& begin(char bracket) {
         separate();
-        text_ += bracket;
+        text_.append(bracket);
         first_ = true;
         return *this;
     }
     Json& end(char bracket) {
-        text_ += bracket;
+        text_.append(bracket);
         first_ = false;
         return *this;
     }
     // A key of an object; `name` is plain ASCII without quotes or backslashes.
     Json& key(std::string_view name) {
         separate();
-        text_ += '"';
-        text_ += name;
-        text_ += "\":";
+        text_.append('"').append(name.data(), static_cast<qsizetype>(name.size())).append("\":", 2);
         first_ = true;
         return *this;
     }
@@ -580,50 +575,45 @@ public:
     // A string of plain ASCII without quotes, backslashes or control characters.
     Json& name(const char* ascii) {
         separate();
-        text_ += '"';
-        text_ += ascii;
-        text_ += '"';
+        text_.append('"').append(ascii).append('"');
         return *this;
     }
     // A text of the image as a string, up to its zero byte and at most kListedTextBytes long;
     // each byte is a Latin-1 character.
     Json& text(const Bank& bank, int offset, int limit) {
         separate();
-        text_ += '"';
+        text_.append('"');
         for (int i = offset; i < limit && i - offset < kListedTextBytes && bank.at(i) != 0; ++i) {
             const std::uint8_t b = bank.at(i);
             if (b == '"' || b == '\\') {
-                text_ += '\\';
-                text_ += static_cast<char>(b);
+                text_.append('\\').append(static_cast<char>(b));
             } else if (b < 32 || b == 127) {
-                text_ += "\\u00";
-                text_ += hexNumber(b, 2).view();
+                text_.append("\\u00").append(hexNumber(b, 2).view().data(), 2);
             } else if (b < 128) {
-                text_ += static_cast<char>(b);
+                text_.append(static_cast<char>(b));
             } else {
-                text_ += static_cast<char>(0xC0 | b >> 6);
-                text_ += static_cast<char>(0x80 | (b & 0x3F));
+                text_.append(static_cast<char>(0xC0 | b >> 6)).append(static_cast<char>(0x80 | (b & 0x3F)));
             }
         }
-        text_ += '"';
+        text_.append('"');
         return *this;
     }
     // Plain ASCII written as the characters of one string, as the text listing writes them.
     Json& operator<<(std::string_view ascii) {
-        text_ += ascii;
+        text_.append(ascii.data(), static_cast<qsizetype>(ascii.size()));
         return *this;
     }
     Json& operator<<(const Number& n) { return *this << n.view(); }
     Json& openString() {
         separate();
-        text_ += '"';
+        text_.append('"');
         return *this;
     }
     Json& closeString() {
-        text_ += '"';
+        text_.append('"');
         return *this;
     }
-    [[nodiscard]] QByteArray take() { return QByteArray(text_.data(), static_cast<qsizetype>(text_.size())); }
+    [[nodiscard]] QByteArray take() { return std::move(text_); }
 
 private:
     Json& raw(std::string_view token) {
@@ -631,10 +621,10 @@ private:
         return *this << token;
     }
     void separate() {
-        if (!first_) text_ += ',';
+        if (!first_) text_.append(',');
         first_ = false;
     }
-    std::string text_;
+    QByteArray text_;
     bool first_ = true;
 };
 
