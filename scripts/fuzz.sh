@@ -46,6 +46,8 @@ declare -A seeds=(
 declare -A maxlen=([fuzz_dump]=135168)
 
 # Any sanitizer report ends the run; leaks inside Qt's own start-up are listed in fuzz/lsan.supp.
+# Allocation stacks are kept 10 frames deep rather than 30: enough to find where a block came
+# from, and recording them is a large part of the cost of the allocation-heavy targets.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:malloc_context_size=10"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp:print_suppressions=0"

@@ -1,11 +1,12 @@
 #include "image/ImageDump.h"
 
-#include <QJsonArray>
-#include <QStringList>
+#include <QJsonDocument>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "image/ImageLayout.h"
@@ -113,56 +114,141 @@ private:
     const QByteArray& bytes_;
 };
 
-QString hexAddress(std::uint32_t value) { return QStringLiteral("0x%1").arg(value, 5, 16, QLatin1Char('0')); }
+// A number written into a small buffer of its own: the listing of a full bank has thousands of
+// them, and formatting each into a string of its own would cost an allocation apiece.
+class Number final {
+public:
+    // Decimal, or hexadecimal (lower case unless `upper`) padded with zeros to `digits`.
+    explicit Number(std::int64_t value, int base = 10, int digits = 0, bool upper = false) {
+        const char* digitChars = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+        const bool negative = value < 0;
+        std::uint64_t rest =
+            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        const auto unsignedBase = static_cast<std::uint64_t>(base);
+        int start = kCapacity;
+        do {
+            buffer_[--start] = digitChars[rest % unsignedBase];
+            rest /= unsignedBase;
+        } while (rest);
+        while (kCapacity - start < digits && start > 1) buffer_[--start] = '0';
+        if (negative) buffer_[--start] = '-';
+        start_ = start;
+    }
+    [[nodiscard]] std::string_view view() const {
+        return {buffer_ + start_, static_cast<size_t>(kCapacity - start_)};
+    }
+
+private:
+    static constexpr int kCapacity = 40;
+    char buffer_[kCapacity];
+    int start_;
+};
+
+Number hexNumber(std::uint32_t value, int digits = 0) { return Number(value, 16, digits); }
+
+// The text listing, written into one string.
+class Listing final {
+public:
+    // `lines`: about how many lines the listing will have, so that the string rarely grows.
+    explicit Listing(int lines) { text_.reserve(lines * 160); }
+    Listing& operator<<(std::string_view ascii) {
+        text_.append(QLatin1StringView(ascii.data(), static_cast<qsizetype>(ascii.size())));
+        return *this;
+    }
+    Listing& operator<<(const char* ascii) { return *this << std::string_view(ascii); }
+    Listing& operator<<(const Number& n) { return *this << n.view(); }
+    Listing& operator<<(QChar c) {
+        text_.append(c);
+        return *this;
+    }
+    // Right-aligned in a column of `width` characters.
+    Listing& right(std::string_view ascii, int width) {
+        spaces(width - static_cast<int>(ascii.size()));
+        return *this << ascii;
+    }
+    // Left-aligned in a column of `width` characters.
+    Listing& left(std::string_view ascii, int width) {
+        *this << ascii;
+        return spaces(width - static_cast<int>(ascii.size()));
+    }
+    Listing& spaces(int count) {
+        if (count > 0) text_.resize(text_.size() + count, u' ');
+        return *this;
+    }
+    [[nodiscard]] QString take() { return std::move(text_); }
+
+private:
+    QString text_;
+};
+
+void address(Listing& out, std::uint32_t value) { out << "0x" << hexNumber(value, 5); }
 
 // Texts are listed up to this many bytes and the rest only counted, so that a damaged bank
 // (long runs of non-zero bytes, every record pointing at them) cannot make the listing huge.
 constexpr int kListedTextBytes = 512;
 
 // A text of the image in double quotes; quotes, backslashes and control bytes escaped.
-QString quoted(const Bank& bank, int offset, int limit) {
-    QString out = QStringLiteral("\"");
+void quoted(Listing& out, const Bank& bank, int offset, int limit) {
+    out << QChar(u'"');
     for (int i = offset; i < limit && bank.at(i) != 0; ++i) {
         if (i - offset == kListedTextBytes) {
             int end = i;
             while (end < limit && bank.at(end) != 0) ++end;
-            return out + QStringLiteral("\"... (%1 bytes, the first %2 listed)")
-                             .arg(end - offset)
-                             .arg(kListedTextBytes);
+            out << "\"... (" << Number(end - offset) << " bytes, the first " << Number(kListedTextBytes)
+                << " listed)";
+            return;
         }
         const std::uint8_t b = bank.at(i);
         if (b == '"' || b == '\\') {
-            out += u'\\';
-            out += QChar(b);
+            out << QChar(u'\\') << QChar(char16_t{b});
         } else if (b < 32 || b == 127) {
-            out += QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
+            out << "\\x" << hexNumber(b, 2);
         } else {
-            out += QChar(b);  // the low 8 bits of the character, read back as Latin-1
+            out << QChar(char16_t{b});  // the low 8 bits of the character, read back as Latin-1
         }
     }
-    return out + u'"';
+    out << QChar(u'"');
 }
 
-// The names of the set flags; bits without a name as one hexadecimal number at the end.
-QStringList flagNames(std::uint32_t flags, std::span<const FlagName> names) {
-    QStringList words;
-    std::uint32_t rest = flags;
+// Calls `name` with the name of each set flag, then `rest` with the bits that have no name
+// (when there are any).
+template <typename Name, typename Rest>
+void forEachFlag(std::uint32_t flags, std::span<const FlagName> names, Name name, Rest rest) {
+    std::uint32_t unnamed = flags;
     for (const FlagName& f : names) {
-        if (flags & f.bit) words << QString::fromLatin1(f.name);
-        rest &= ~f.bit;
+        if (flags & f.bit) name(f.name);
+        unnamed &= ~f.bit;
     }
-    if (rest) words << QStringLiteral("0x%1").arg(rest, 0, 16);
-    return words;
+    if (unnamed) rest(unnamed);
 }
 
-QString flagWords(std::uint32_t flags, std::span<const FlagName> names) {
-    const QStringList words = flagNames(flags, names);
-    return words.isEmpty() ? QStringLiteral("none") : words.join(u'|');
+// The names of the set flags joined by "|"; bits without a name as one hexadecimal number at the
+// end; "none" when no bit is set.
+void flagWords(Listing& out, std::uint32_t flags, std::span<const FlagName> names) {
+    if (!flags) {
+        out << "none";
+        return;
+    }
+    bool first = true;
+    const auto separate = [&] {
+        if (!first) out << QChar(u'|');
+        first = false;
+    };
+    forEachFlag(
+        flags, names,
+        [&](const char* name) {
+            separate();
+            out << name;
+        },
+        [&](std::uint32_t rest) {
+            separate();
+            out << "0x" << hexNumber(rest);
+        });
 }
 
-QString nameOf(std::span<const char* const> names, std::uint32_t value) {
+const char* nameOf(std::span<const char* const> names, std::uint32_t value) {
     const char* name = value < names.size() ? names[value] : nullptr;
-    return name ? QString::fromLatin1(name) : QStringLiteral("unknown");
+    return name ? name : "unknown";
 }
 
 // The sum the checksum field must hold: the bytes of the parameter block before it.
@@ -171,48 +257,62 @@ std::uint32_t checksumOf(const Bank& bank) {
     return std::accumulate(bytes, bytes + std::min(kChecksumOffset, bank.size()), std::uint32_t{0});
 }
 
-QString fieldValue(const Bank& bank, const Field& f) {
+// Writes the dotted form of four octets, or the hexadecimal digits of `width` bytes, as text to
+// either form of the listing.
+template <typename Out>
+void dotted(Out& out, std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+    out << Number(a) << "." << Number(b) << "." << Number(c) << "." << Number(d);
+}
+
+void fieldValue(Listing& out, const Bank& bank, const Field& f) {
     const std::uint8_t* p = bank.data(f.offset);
     switch (f.kind) {
         case Kind::U8:
-            return QString::number(p[0]);
+            out << Number(p[0]);
+            return;
         case Kind::U16:
-            return QString::number(get16(p));
+            out << Number(get16(p));
+            return;
         case Kind::U32:
-            return QString::number(get32(p));
+            out << Number(get32(p));
+            return;
         case Kind::Address:
-            return hexAddress(get32(p));
+            address(out, get32(p));
+            return;
         case Kind::Octets:
-            return QStringLiteral("%1.%2.%3.%4").arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]);
+            dotted(out, p[0], p[1], p[2], p[3]);
+            return;
         case Kind::Text:
-            return quoted(bank, f.offset, f.offset + f.width);
-        case Kind::Bytes: {
-            QStringList bytes;
-            for (int i = 0; i < f.width; ++i) bytes << QString::number(p[i]);
-            return bytes.join(u' ');
-        }
-        case Kind::Hex: {
-            QString hex;
-            for (int i = 0; i < f.width; ++i) hex += QStringLiteral("%1").arg(p[i], 2, 16, QLatin1Char('0'));
-            return hex.toUpper();
-        }
+            quoted(out, bank, f.offset, f.offset + f.width);
+            return;
+        case Kind::Bytes:
+            for (int i = 0; i < f.width; ++i) {
+                if (i) out << QChar(u' ');
+                out << Number(p[i]);
+            }
+            return;
+        case Kind::Hex:
+            for (int i = 0; i < f.width; ++i) out << Number(p[i], 16, 2, true);
+            return;
         case Kind::Code:
-            return QStringLiteral("%1 (%2)").arg(p[0]).arg(nameOf(f.names, p[0]));
-        case Kind::Dhcp: {
-            return QStringLiteral("0x%1 (%2)")
-                .arg(get16(p), 4, 16, QLatin1Char('0'))
-                .arg(flagWords(get16(p), kDhcpNames));
-        }
+            out << Number(p[0]) << " (" << nameOf(f.names, p[0]) << ")";
+            return;
+        case Kind::Dhcp:
+            out << "0x" << hexNumber(get16(p), 4) << " (";
+            flagWords(out, get16(p), kDhcpNames);
+            out << ")";
+            return;
         case Kind::Checksum: {
             const std::uint32_t sum = checksumOf(bank);
-            return QStringLiteral("0x%1 %2")
-                .arg(get32(p), 8, 16, QLatin1Char('0'))
-                .arg(sum == get32(p)
-                         ? QStringLiteral("ok")
-                         : QStringLiteral("wrong (sum is 0x%1)").arg(sum, 8, 16, QLatin1Char('0')));
+            out << "0x" << hexNumber(get32(p), 8) << " ";
+            if (sum == get32(p)) {
+                out << "ok";
+            } else {
+                out << "wrong (sum is 0x" << hexNumber(sum, 8) << ")";
+            }
+            return;
         }
     }
-    return {};
 }
 
 struct StrayByte {
@@ -231,42 +331,53 @@ std::vector<StrayByte> strayBytes(const Bank& bank, int base, int size, std::spa
     for (const Field& f : fields) std::fill_n(covered.begin() + f.offset, f.width, 1);
     const std::uint8_t* bytes = bank.data(base);
     for (int i = 0; i < end; ++i) {
+        // Eight zero bytes at a time are passed over with one comparison.
+        if (i % 8 == 0 && i + 8 <= end) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (word == 0) {
+                i += 7;
+                continue;
+            }
+        }
         if (bytes[i] != 0 && !covered[static_cast<size_t>(i)]) stray.push_back({i, bytes[i]});
     }
     return stray;
 }
 
 // Lists the fields of a structure at `base`, then any non-zero byte no field covers.
-void listFields(QStringList& out, const Bank& bank, int base, int size, std::span<const Field> fields) {
-    out << QStringLiteral("  %1  %2 %3")
-               .arg(QStringLiteral("offset"), 6)
-               .arg(QStringLiteral("field"), -30)
-               .arg(QStringLiteral("value"));
+void listFields(Listing& out, const Bank& bank, int base, int size, std::span<const Field> fields) {
+    out << "  offset  ";
+    out.left("field", 30) << " value\n";
     for (const Field& f : fields) {
         const Field at{base + f.offset, f.width, f.kind, f.name, f.names};
-        const QString value =
-            bank.has(at.offset, f.width) ? fieldValue(bank, at) : QStringLiteral("(missing)");
-        out << QStringLiteral("  %1  %2 %3")
-                   .arg(f.offset, 6)
-                   .arg(QString::fromLatin1(f.name), -30)
-                   .arg(value);
+        out << "  ";
+        out.right(Number(f.offset).view(), 6) << "  ";
+        out.left(f.name, 30) << " ";
+        if (bank.has(at.offset, f.width)) {
+            fieldValue(out, bank, at);
+        } else {
+            out << "(missing)";
+        }
+        out << "\n";
     }
-    QStringList stray;
-    for (const StrayByte& b : strayBytes(bank, base, size, fields)) {
-        stray << QStringLiteral("%1=0x%2").arg(b.offset).arg(b.value, 2, 16, QLatin1Char('0'));
+    out << "  other bytes: ";
+    const std::vector<StrayByte> stray = strayBytes(bank, base, size, fields);
+    if (stray.empty()) out << "all zero";
+    for (size_t i = 0; i < stray.size(); ++i) {
+        if (i) out << " ";
+        out << Number(stray[i].offset) << "=0x" << hexNumber(stray[i].value, 2);
     }
-    out << QStringLiteral("  other bytes: %1")
-               .arg(stray.isEmpty() ? QStringLiteral("all zero") : stray.join(u' '));
+    out << "\n";
 }
 
-// The text at a device address in bank 2, or a note when the address lies outside it.
-// `poolEnd` grows to the end of the text (its zero byte included).
 struct TextSpan {
     int offset;
     int limit;  // the text ends at its zero byte or here
 };
 
 // Where the text at a device address lies in bank 2; nullopt when the address is outside it.
+// `poolEnd` grows to the end of the text (its zero byte included).
 std::optional<TextSpan> textSpan(const Bank& bank2, std::uint32_t address, int& poolEnd) {
     const std::int64_t offset = std::int64_t{address} - kBank2DeviceAddress;
     if (offset < 0 || offset >= bank2.size()) return std::nullopt;
@@ -279,10 +390,16 @@ std::optional<TextSpan> textSpan(const Bank& bank2, std::uint32_t address, int& 
     return TextSpan{static_cast<int>(offset), limit};
 }
 
-QString textAt(const Bank& bank2, std::uint32_t address, int& poolEnd) {
-    const std::optional<TextSpan> span = textSpan(bank2, address, poolEnd);
-    if (!span) return QStringLiteral("(%1 outside bank 2)").arg(hexAddress(address));
-    return quoted(bank2, span->offset, span->limit);
+// The text at a device address in bank 2, or a note when the address lies outside it.
+void textAt(Listing& out, const Bank& bank2, std::uint32_t at, int& poolEnd) {
+    const std::optional<TextSpan> span = textSpan(bank2, at, poolEnd);
+    if (span) {
+        quoted(out, bank2, span->offset, span->limit);
+    } else {
+        out << "(";
+        address(out, at);
+        out << " outside bank 2)";
+    }
 }
 
 // One record of the uplink or downlink table.
@@ -303,13 +420,14 @@ struct LoRaWANTable {
 
 LoRaWANTable readLoRaWANTable(const Bank& bank2, int tableOffset, int count) {
     LoRaWANTable table;
+    table.used.reserve(static_cast<size_t>(count));
     for (int i = 0; i < kLoRaWANTableRows; ++i) {
         const int at = tableOffset + i * kLoRaWANRecordSize;
         if (!bank2.has(at, kLoRaWANRecordSize)) break;
         const std::uint8_t* r = bank2.data(at);
         if (i < count) {
             table.used.push_back({i, get16(r), get16(r + 2), r[4], r[5], get32(r + 8)});
-        } else if (std::any_of(r, r + kLoRaWANRecordSize, [](std::uint8_t b) { return b != 0; })) {
+        } else if ((get32(r) | get32(r + 4) | get32(r + 8)) != 0) {  // the record's 12 bytes
             table.strayRows.push_back(i);
         }
     }
@@ -320,29 +438,25 @@ int tableCount(const Bank& bank2, int countOffset) {
     return static_cast<int>(std::min<std::uint32_t>(bank2.u16(countOffset), kLoRaWANTableRows));
 }
 
-void listLoRaWANTable(QStringList& out, const Bank& bank2, const char* name, int tableOffset, int count,
+void listLoRaWANTable(Listing& out, const Bank& bank2, const char* name, int tableOffset, int count,
                       bool uplink) {
-    out << QStringLiteral("%1 table (offset %2, %3): %4 records in use")
-               .arg(QString::fromLatin1(name))
-               .arg(tableOffset)
-               .arg(hexAddress(kLoRaWANSectionAddress + static_cast<std::uint32_t>(tableOffset)))
-               .arg(count);
+    out << name << " table (offset " << Number(tableOffset) << ", ";
+    address(out, kLoRaWANSectionAddress + static_cast<std::uint32_t>(tableOffset));
+    out << "): " << Number(count) << " records in use\n";
     const LoRaWANTable table = readLoRaWANTable(bank2, tableOffset, count);
     for (const LoRaWANRecord& r : table.used) {
-        QString line = QStringLiteral("  %1 %2: start=%3  bytes=%4")
-                           .arg(QString::fromLatin1(name))
-                           .arg(r.index)
-                           .arg(r.start)
-                           .arg(r.bytes);
-        if (uplink) line += QStringLiteral("  triggers=%1").arg(flagWords(r.triggers, kTriggerNames));
-        line += QStringLiteral("  port=%1").arg(r.port);
-        if (uplink) line += QStringLiteral("  time=%1").arg(r.time);
-        out << line;
+        out << "  " << name << " " << Number(r.index) << ": start=" << Number(r.start)
+            << "  bytes=" << Number(r.bytes);
+        if (uplink) {
+            out << "  triggers=";
+            flagWords(out, r.triggers, kTriggerNames);
+        }
+        out << "  port=" << Number(r.port);
+        if (uplink) out << "  time=" << Number(r.time);
+        out << "\n";
     }
     for (const int row : table.strayRows) {
-        out << QStringLiteral("  %1 %2: not empty although beyond the count")
-                   .arg(QString::fromLatin1(name))
-                   .arg(row);
+        out << "  " << name << " " << Number(row) << ": not empty although beyond the count\n";
     }
 }
 
@@ -366,17 +480,15 @@ struct SnmpRecord {
     [[nodiscard]] bool version3() const { return flags & 0x40; }
     // 1, 2 or 3; 0 when no version flag is set.
     [[nodiscard]] int version() const { return flags & 0x10 ? 1 : flags & 0x20 ? 2 : flags & 0x40 ? 3 : 0; }
-    [[nodiscard]] QString dottedIp() const {
-        return QStringLiteral("%1.%2.%3.%4")
-            .arg(ip >> 24)
-            .arg(ip >> 16 & 0xFF)
-            .arg(ip >> 8 & 0xFF)
-            .arg(ip & 0xFF);
+    template <typename Out>
+    void dottedIp(Out& out) const {
+        dotted(out, ip >> 24, ip >> 16 & 0xFF, ip >> 8 & 0xFF, ip & 0xFF);
     }
 };
 
 std::vector<SnmpRecord> readSnmpRecords(const Bank& bank2, int count) {
     std::vector<SnmpRecord> records;
+    records.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const int at = kSnmpSectionPosition + i * kSnmpRecordSize;
         if (!bank2.has(at, kSnmpRecordSize)) break;
@@ -393,173 +505,259 @@ int snmpCount(const Bank& bank1) {
 
 constexpr int kPoolStart = kSnmpSectionPosition + kPoolOffset;
 
-void listSnmpSection(QStringList& out, const Bank& bank2, int count) {
+void listSnmpSection(Listing& out, const Bank& bank2, int count) {
     int poolEnd = kPoolStart;
-    const auto text = [&](std::uint32_t address) { return textAt(bank2, address, poolEnd); };
-    out << QStringLiteral("SNMP section (offset %1, %2): %3 records in use")
-               .arg(kSnmpSectionPosition)
-               .arg(hexAddress(kSnmpSectionAddress))
-               .arg(count);
+    const auto text = [&](std::uint32_t at) { textAt(out, bank2, at, poolEnd); };
+    out << "SNMP section (offset " << Number(kSnmpSectionPosition) << ", ";
+    address(out, kSnmpSectionAddress);
+    out << "): " << Number(count) << " records in use\n";
     for (const SnmpRecord& r : readSnmpRecords(bank2, count)) {
-        QString line = QStringLiteral("  snmp %1: ip=%2  version=%3  flags=0x%4(%5)  mode=%6")
-                           .arg(r.index)
-                           .arg(r.dottedIp())
-                           .arg(r.version() ? QString::number(r.version()) : QStringLiteral("?"))
-                           .arg(r.flags, 8, 16, QLatin1Char('0'))
-                           .arg(flagWords(r.flags, kSnmpFlagNames))
-                           .arg(nameOf(kModeNames, r.mode));
-        line += QStringLiteral("  conversion=\"%1\"  time=%2  position=%3  bytes=%4")
-                    .arg(nameOf(kConversionNames, r.conversion))
-                    .arg(r.time)
-                    .arg(r.position)
-                    .arg(r.bytes);
-        if (r.version3()) {
-            line += QStringLiteral("  user=%1  authPass=%2  privPass=%3")
-                        .arg(text(r.first), text(r.authPassword), text(r.privPassword));
+        out << "  snmp " << Number(r.index) << ": ip=";
+        r.dottedIp(out);
+        out << "  version=";
+        if (r.version()) {
+            out << Number(r.version());
         } else {
-            line += QStringLiteral("  community=%1").arg(text(r.first));
+            out << "?";
         }
-        line += QStringLiteral("  oid=%1").arg(text(r.oid));
-        out << line;
+        out << "  flags=0x" << hexNumber(r.flags, 8) << "(";
+        flagWords(out, r.flags, kSnmpFlagNames);
+        out << ")  mode=" << nameOf(kModeNames, r.mode) << "  conversion=\""
+            << nameOf(kConversionNames, r.conversion) << "\"  time=" << Number(r.time)
+            << "  position=" << Number(r.position) << "  bytes=" << Number(r.bytes);
+        if (r.version3()) {
+            out << "  user=";
+            text(r.first);
+            out << "  authPass=";
+            text(r.authPassword);
+            out << "  privPass=";
+            text(r.privPassword);
+        } else {
+            out << "  community=";
+            text(r.first);
+        }
+        out << "  oid=";
+        text(r.oid);
+        out << "\n";
     }
-    out << QStringLiteral("string pool (offset %1, %2): %3 bytes")
-               .arg(kPoolStart)
-               .arg(hexAddress(kBank2DeviceAddress + static_cast<std::uint32_t>(kPoolStart)))
-               .arg(poolEnd - kPoolStart);
+    out << "string pool (offset " << Number(kPoolStart) << ", ";
+    address(out, kBank2DeviceAddress + static_cast<std::uint32_t>(kPoolStart));
+    out << "): " << Number(poolEnd - kPoolStart) << " bytes\n";
 }
 
-// The JSON form: the same facts as values a script can read.
-
-QJsonArray nameArray(const QStringList& names) { return QJsonArray::fromStringList(names); }
-
-// A text of the image as a string, up to its zero byte and at most kListedTextBytes long.
-QJsonValue jsonText(const Bank& bank, int offset, int limit) {
-    QString text;
-    for (int i = offset; i < limit && i - offset < kListedTextBytes && bank.at(i) != 0; ++i) {
-        text += QChar(bank.at(i));  // the low 8 bits of the character, read back as Latin-1
+// The JSON form: the same facts as values a script can read, written straight as JSON text
+// (UTF-8), which costs far fewer allocations than building an object per record.
+class Json final {
+public:
+    // `records`: about how many records the text will hold, so that it rarely grows.
+    explicit Json(int records) { text_.reserve(records * 240); }
+    Json& begin(char bracket) {
+        separate();
+        text_.append(bracket);
+        first_ = true;
+        return *this;
     }
-    return text;
+    Json& end(char bracket) {
+        text_.append(bracket);
+        first_ = false;
+        return *this;
+    }
+    // A key of an object; `name` is plain ASCII without quotes or backslashes.
+    Json& key(std::string_view name) {
+        separate();
+        text_.append('"').append(name.data(), static_cast<qsizetype>(name.size())).append("\":", 2);
+        first_ = true;
+        return *this;
+    }
+    Json& number(std::int64_t value) { return raw(Number(value).view()); }
+    Json& boolean(bool value) { return raw(value ? "true" : "false"); }
+    Json& null() { return raw("null"); }
+    // A string of plain ASCII without quotes, backslashes or control characters.
+    Json& name(const char* ascii) {
+        separate();
+        text_.append('"').append(ascii).append('"');
+        return *this;
+    }
+    // A text of the image as a string, up to its zero byte and at most kListedTextBytes long;
+    // each byte is a Latin-1 character.
+    Json& text(const Bank& bank, int offset, int limit) {
+        separate();
+        text_.append('"');
+        for (int i = offset; i < limit && i - offset < kListedTextBytes && bank.at(i) != 0; ++i) {
+            const std::uint8_t b = bank.at(i);
+            if (b == '"' || b == '\\') {
+                text_.append('\\').append(static_cast<char>(b));
+            } else if (b < 32 || b == 127) {
+                text_.append("\\u00").append(hexNumber(b, 2).view().data(), 2);
+            } else if (b < 128) {
+                text_.append(static_cast<char>(b));
+            } else {
+                text_.append(static_cast<char>(0xC0 | b >> 6)).append(static_cast<char>(0x80 | (b & 0x3F)));
+            }
+        }
+        text_.append('"');
+        return *this;
+    }
+    // Plain ASCII written as the characters of one string, as the text listing writes them.
+    Json& operator<<(std::string_view ascii) {
+        text_.append(ascii.data(), static_cast<qsizetype>(ascii.size()));
+        return *this;
+    }
+    Json& operator<<(const Number& n) { return *this << n.view(); }
+    Json& openString() {
+        separate();
+        text_.append('"');
+        return *this;
+    }
+    Json& closeString() {
+        text_.append('"');
+        return *this;
+    }
+    [[nodiscard]] QByteArray take() { return std::move(text_); }
+
+private:
+    Json& raw(std::string_view token) {
+        separate();
+        return *this << token;
+    }
+    void separate() {
+        if (!first_) text_.append(',');
+        first_ = false;
+    }
+    QByteArray text_;
+    bool first_ = true;
+};
+
+void flagArray(Json& out, std::uint32_t flags, std::span<const FlagName> names) {
+    out.begin('[');
+    forEachFlag(
+        flags, names, [&](const char* name) { out.name(name); },
+        [&](std::uint32_t rest) { (out.openString() << "0x" << hexNumber(rest)).closeString(); });
+    out.end(']');
 }
 
-QJsonObject jsonField(const Bank& bank, int base, const Field& f) {
-    QJsonObject o{{QStringLiteral("offset"), f.offset},
-                  {QStringLiteral("name"), QString::fromLatin1(f.name)}};
+void jsonField(Json& out, const Bank& bank, int base, const Field& f) {
+    out.begin('{').key("offset").number(f.offset).key("name").name(f.name);
     const Field at{base + f.offset, f.width, f.kind, f.name, f.names};
     if (!bank.has(at.offset, f.width)) {
-        o.insert(QStringLiteral("value"), QJsonValue::Null);
-        o.insert(QStringLiteral("missing"), true);
-        return o;
+        out.key("value").null().key("missing").boolean(true).end('}');
+        return;
     }
     const std::uint8_t* p = bank.data(at.offset);
-    QJsonValue value;
+    out.key("value");
     switch (f.kind) {
         case Kind::U8:
-            value = p[0];
+            out.number(p[0]);
             break;
         case Kind::U16:
-            value = static_cast<qint64>(get16(p));
+            out.number(get16(p));
             break;
         case Kind::U32:
         case Kind::Address:
-            value = static_cast<qint64>(get32(p));
+            out.number(get32(p));
             break;
         case Kind::Octets:
+            out.openString();
+            dotted(out, p[0], p[1], p[2], p[3]);
+            out.closeString();
+            break;
         case Kind::Hex:
-            value = fieldValue(bank, at);
+            out.openString();
+            for (int i = 0; i < f.width; ++i) out << Number(p[i], 16, 2, true);
+            out.closeString();
             break;
         case Kind::Text:
-            value = jsonText(bank, at.offset, at.offset + f.width);
+            out.text(bank, at.offset, at.offset + f.width);
             break;
-        case Kind::Bytes: {
-            QJsonArray bytes;
-            for (int i = 0; i < f.width; ++i) bytes.append(p[i]);
-            value = bytes;
+        case Kind::Bytes:
+            out.begin('[');
+            for (int i = 0; i < f.width; ++i) out.number(p[i]);
+            out.end(']');
             break;
-        }
         case Kind::Code:
-            value = p[0];
-            o.insert(QStringLiteral("meaning"), nameOf(f.names, p[0]));
+            out.number(p[0]).key("meaning").name(nameOf(f.names, p[0]));
             break;
         case Kind::Dhcp:
-            value = static_cast<qint64>(get16(p));
-            o.insert(QStringLiteral("flags"), nameArray(flagNames(get16(p), kDhcpNames)));
+            out.number(get16(p)).key("flags");
+            flagArray(out, get16(p), kDhcpNames);
             break;
         case Kind::Checksum: {
-            value = static_cast<qint64>(get32(p));
             const std::uint32_t sum = checksumOf(bank);
-            o.insert(QStringLiteral("computed"), static_cast<qint64>(sum));
-            o.insert(QStringLiteral("ok"), sum == get32(p));
+            out.number(get32(p)).key("computed").number(sum).key("ok").boolean(sum == get32(p));
             break;
         }
     }
-    o.insert(QStringLiteral("value"), value);
-    return o;
+    out.end('}');
 }
 
-QJsonObject jsonStructure(const Bank& bank, int base, int size, std::span<const Field> fields) {
-    QJsonArray list;
-    for (const Field& f : fields) list.append(jsonField(bank, base, f));
-    QJsonArray stray;
+// The members "fields" and "otherBytes" of the object being written.
+void jsonStructure(Json& out, const Bank& bank, int base, int size, std::span<const Field> fields) {
+    out.key("fields").begin('[');
+    for (const Field& f : fields) jsonField(out, bank, base, f);
+    out.end(']').key("otherBytes").begin('[');
     for (const StrayByte& b : strayBytes(bank, base, size, fields)) {
-        stray.append(QJsonObject{{QStringLiteral("offset"), b.offset}, {QStringLiteral("value"), b.value}});
+        out.begin('{').key("offset").number(b.offset).key("value").number(b.value).end('}');
     }
-    return {{QStringLiteral("fields"), list}, {QStringLiteral("otherBytes"), stray}};
+    out.end(']');
 }
 
-QJsonObject jsonLoRaWANTable(const Bank& bank2, int tableOffset, int count, bool uplink) {
+void jsonLoRaWANTable(Json& out, const Bank& bank2, int tableOffset, int count, bool uplink) {
     const LoRaWANTable table = readLoRaWANTable(bank2, tableOffset, count);
-    QJsonArray records;
+    out.begin('{').key("offset").number(tableOffset).key("recordsInUse").number(count);
+    out.key("records").begin('[');
     for (const LoRaWANRecord& r : table.used) {
-        QJsonObject o{{QStringLiteral("index"), r.index},
-                      {QStringLiteral("start"), static_cast<qint64>(r.start)},
-                      {QStringLiteral("bytes"), static_cast<qint64>(r.bytes)},
-                      {QStringLiteral("port"), r.port}};
+        out.begin('{').key("index").number(r.index).key("start").number(r.start).key("bytes").number(r.bytes);
+        out.key("port").number(r.port);
         if (uplink) {
-            o.insert(QStringLiteral("triggers"), nameArray(flagNames(r.triggers, kTriggerNames)));
-            o.insert(QStringLiteral("time"), static_cast<qint64>(r.time));
+            out.key("triggers");
+            flagArray(out, r.triggers, kTriggerNames);
+            out.key("time").number(r.time);
         }
-        records.append(o);
+        out.end('}');
     }
-    QJsonArray stray;
-    for (const int row : table.strayRows) stray.append(row);
-    return {{QStringLiteral("offset"), tableOffset},
-            {QStringLiteral("recordsInUse"), count},
-            {QStringLiteral("records"), records},
-            {QStringLiteral("notEmptyBeyondCount"), stray}};
+    out.end(']').key("notEmptyBeyondCount").begin('[');
+    for (const int row : table.strayRows) out.number(row);
+    out.end(']').end('}');
 }
 
-QJsonObject jsonSnmpSection(const Bank& bank2, int count) {
+void jsonSnmpSection(Json& out, const Bank& bank2, int count) {
     int poolEnd = kPoolStart;
-    const auto text = [&](std::uint32_t address) -> QJsonValue {
-        const std::optional<TextSpan> span = textSpan(bank2, address, poolEnd);
-        return span ? jsonText(bank2, span->offset, span->limit) : QJsonValue(QJsonValue::Null);
-    };
-    QJsonArray records;
-    for (const SnmpRecord& r : readSnmpRecords(bank2, count)) {
-        QJsonObject o{{QStringLiteral("index"), r.index},
-                      {QStringLiteral("ip"), r.dottedIp()},
-                      {QStringLiteral("version"), r.version() ? QJsonValue(r.version()) : QJsonValue()},
-                      {QStringLiteral("flags"), static_cast<qint64>(r.flags)},
-                      {QStringLiteral("flagNames"), nameArray(flagNames(r.flags, kSnmpFlagNames))},
-                      {QStringLiteral("mode"), nameOf(kModeNames, r.mode)},
-                      {QStringLiteral("conversion"), nameOf(kConversionNames, r.conversion)},
-                      {QStringLiteral("time"), static_cast<qint64>(r.time)},
-                      {QStringLiteral("position"), static_cast<qint64>(r.position)},
-                      {QStringLiteral("bytes"), r.bytes}};
-        if (r.version3()) {
-            o.insert(QStringLiteral("user"), text(r.first));
-            o.insert(QStringLiteral("authPassword"), text(r.authPassword));
-            o.insert(QStringLiteral("privPassword"), text(r.privPassword));
+    const auto text = [&](const char* key, std::uint32_t at) {
+        out.key(key);
+        const std::optional<TextSpan> span = textSpan(bank2, at, poolEnd);
+        if (span) {
+            out.text(bank2, span->offset, span->limit);
         } else {
-            o.insert(QStringLiteral("community"), text(r.first));
+            out.null();
         }
-        o.insert(QStringLiteral("oid"), text(r.oid));
-        records.append(o);
+    };
+    out.begin('{').key("offset").number(kSnmpSectionPosition).key("recordsInUse").number(count);
+    out.key("records").begin('[');
+    for (const SnmpRecord& r : readSnmpRecords(bank2, count)) {
+        out.begin('{').key("index").number(r.index).key("ip").openString();
+        r.dottedIp(out);
+        out.closeString().key("version");
+        if (r.version()) {
+            out.number(r.version());
+        } else {
+            out.null();
+        }
+        out.key("flags").number(r.flags).key("flagNames");
+        flagArray(out, r.flags, kSnmpFlagNames);
+        out.key("mode").name(nameOf(kModeNames, r.mode));
+        out.key("conversion").name(nameOf(kConversionNames, r.conversion));
+        out.key("time").number(r.time).key("position").number(r.position).key("bytes").number(r.bytes);
+        if (r.version3()) {
+            text("user", r.first);
+            text("authPassword", r.authPassword);
+            text("privPassword", r.privPassword);
+        } else {
+            text("community", r.first);
+        }
+        text("oid", r.oid);
+        out.end('}');
     }
-    return {{QStringLiteral("offset"), kSnmpSectionPosition},
-            {QStringLiteral("recordsInUse"), count},
-            {QStringLiteral("records"), records},
-            {QStringLiteral("stringPoolBytes"), poolEnd - kPoolStart}};
+    out.end(']').key("stringPoolBytes").number(poolEnd - kPoolStart).end('}');
 }
 
 }  // namespace
@@ -567,44 +765,53 @@ QJsonObject jsonSnmpSection(const Bank& bank2, int count) {
 QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     const Bank bank1(bank1Bytes);
     const Bank bank2(bank2Bytes);
-    QStringList out;
+    Listing out(80 + snmpCount(bank1) + tableCount(bank2, kUplinkCountOffset) +
+                tableCount(bank2, kDownlinkCountOffset));
 
-    out << QStringLiteral("bank 1: %1 bytes (parameter block, loaded at %2)%3")
-               .arg(bank1.size())
-               .arg(hexAddress(kBank1DeviceAddress))
-               .arg(bank1.size() == kBank1Size ? QString() : QStringLiteral(", expected %1").arg(kBank1Size));
+    out << "bank 1: " << Number(bank1.size()) << " bytes (parameter block, loaded at ";
+    address(out, kBank1DeviceAddress);
+    out << ")";
+    if (bank1.size() != kBank1Size) out << ", expected " << Number(kBank1Size);
+    out << "\n";
     listFields(out, bank1, 0, kParameterBlockSize, kParameterBlock);
 
-    out << QStringLiteral("bank 2: %1 bytes (loaded at %2)")
-               .arg(bank2.size())
-               .arg(hexAddress(kBank2DeviceAddress));
-    out << QStringLiteral("LoRaWAN header (offset 0, %1)").arg(hexAddress(kLoRaWANSectionAddress));
+    out << "bank 2: " << Number(bank2.size()) << " bytes (loaded at ";
+    address(out, kBank2DeviceAddress);
+    out << ")\nLoRaWAN header (offset 0, ";
+    address(out, kLoRaWANSectionAddress);
+    out << ")\n";
     listFields(out, bank2, 0, kLoRaWANHeaderSize, kLoRaWANHeader);
     listLoRaWANTable(out, bank2, "uplink", kUplinkTableOffset, tableCount(bank2, kUplinkCountOffset), true);
     listLoRaWANTable(out, bank2, "downlink", kDownlinkTableOffset, tableCount(bank2, kDownlinkCountOffset),
                      false);
     listSnmpSection(out, bank2, snmpCount(bank1));
-    return out.join(u'\n') + u'\n';
+    return out.take();
 }
 
-QJsonObject Dump_Banks_Json(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
+QByteArray Dump_Banks_Json_Text(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     const Bank bank1(bank1Bytes);
     const Bank bank2(bank2Bytes);
-    QJsonObject first = jsonStructure(bank1, 0, kParameterBlockSize, kParameterBlock);
-    first.insert(QStringLiteral("size"), bank1.size());
-    first.insert(QStringLiteral("expectedSize"), kBank1Size);
-    first.insert(QStringLiteral("deviceAddress"), static_cast<qint64>(kBank1DeviceAddress));
-    const QJsonObject second{
-        {QStringLiteral("size"), bank2.size()},
-        {QStringLiteral("deviceAddress"), static_cast<qint64>(kBank2DeviceAddress)},
-        {QStringLiteral("loRaWANHeader"), jsonStructure(bank2, 0, kLoRaWANHeaderSize, kLoRaWANHeader)},
-        {QStringLiteral("uplinks"),
-         jsonLoRaWANTable(bank2, kUplinkTableOffset, tableCount(bank2, kUplinkCountOffset), true)},
-        {QStringLiteral("downlinks"),
-         jsonLoRaWANTable(bank2, kDownlinkTableOffset, tableCount(bank2, kDownlinkCountOffset), false)},
-        {QStringLiteral("snmp"), jsonSnmpSection(bank2, snmpCount(bank1))},
-    };
-    return {{QStringLiteral("bank1"), first}, {QStringLiteral("bank2"), second}};
+    Json out(60 + snmpCount(bank1) * 2 + tableCount(bank2, kUplinkCountOffset) +
+             tableCount(bank2, kDownlinkCountOffset));
+    out.begin('{').key("bank1").begin('{');
+    jsonStructure(out, bank1, 0, kParameterBlockSize, kParameterBlock);
+    out.key("size").number(bank1.size()).key("expectedSize").number(kBank1Size);
+    out.key("deviceAddress").number(kBank1DeviceAddress).end('}');
+    out.key("bank2").begin('{').key("size").number(bank2.size());
+    out.key("deviceAddress").number(kBank2DeviceAddress).key("loRaWANHeader").begin('{');
+    jsonStructure(out, bank2, 0, kLoRaWANHeaderSize, kLoRaWANHeader);
+    out.end('}').key("uplinks");
+    jsonLoRaWANTable(out, bank2, kUplinkTableOffset, tableCount(bank2, kUplinkCountOffset), true);
+    out.key("downlinks");
+    jsonLoRaWANTable(out, bank2, kDownlinkTableOffset, tableCount(bank2, kDownlinkCountOffset), false);
+    out.key("snmp");
+    jsonSnmpSection(out, bank2, snmpCount(bank1));
+    out.end('}').end('}');
+    return out.take();
+}
+
+QJsonObject Dump_Banks_Json(const QByteArray& bank1, const QByteArray& bank2) {
+    return QJsonDocument::fromJson(Dump_Banks_Json_Text(bank1, bank2)).object();
 }
 
 }  // namespace quorvel

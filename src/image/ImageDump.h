@@ -20,4 +20,7 @@ namespace quorvel {
 // short file has the value null and "missing": true.
 [[nodiscard]] QJsonObject Dump_Banks_Json(const QByteArray& bank1, const QByteArray& bank2);
 
+// The same object as compact JSON text (UTF-8; members in the order written, not sorted).
+[[nodiscard]] QByteArray Dump_Banks_Json_Text(const QByteArray& bank1, const QByteArray& bank2);
+
 }  // namespace quorvel

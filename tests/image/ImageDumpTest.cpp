@@ -1,6 +1,8 @@
 // The listing of bank files: fields, records with resolved texts, and banks that are damaged.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include "image/ImageDump.h"
@@ -173,4 +175,54 @@ TEST(ImageDump, LongTextsAreCutSoTheListingStaysSmall) {
             << lineStarting(dump, QStringLiteral("  snmp 511:")).right(200).toStdString();
         EXPECT_LT(dump.size(), 1200 * 1024);
     }
+}
+
+// Texts may hold any byte: in the JSON form each byte is the Latin-1 character of that value,
+// quotes, backslashes and control bytes included, and a text longer than 512 bytes is cut there.
+// The text listing shows the same bytes escaped.
+TEST(ImageDump, JsonTextsHoldEveryByte) {
+    const Config config;
+    Config::write(config.snmp, snmpXml({{{"OID", "1.3"}}}));
+    Image image;
+    ASSERT_TRUE(config.build(image).ok());
+    QByteArray every;
+    for (int b = 1; b < 256; ++b) every.append(static_cast<char>(b));
+    const QByteArray longText = QByteArray(300, '"') + QByteArray(300, '\\');
+    const int poolStart = image::kSnmpSectionPosition + image::kPoolOffset;
+    QByteArray bank2 = image.bank2();
+    const QByteArray texts = every + '\0' + longText + '\0';
+    bank2.replace(poolStart, texts.size(), texts);
+    auto* record = reinterpret_cast<std::uint8_t*>(bank2.data()) + image::kSnmpSectionPosition;
+    image::put32(record + 8, 0x10);  // version 1: community and OID
+    image::put32(record + 12, image::kBank2DeviceAddress + poolStart);
+    image::put32(record + 32, image::kBank2DeviceAddress + poolStart + static_cast<int>(every.size()) + 1);
+
+    const QJsonObject json = Dump_Banks_Json(image.bank1(), bank2);
+    const QJsonArray records = json.value(QStringLiteral("bank2"))
+                                   .toObject()
+                                   .value(QStringLiteral("snmp"))
+                                   .toObject()
+                                   .value(QStringLiteral("records"))
+                                   .toArray();
+    ASSERT_EQ(records.size(), 1);
+    const QJsonObject r = records[0].toObject();
+    EXPECT_EQ(r.value(QStringLiteral("community")).toString(), QString::fromLatin1(every));
+    EXPECT_EQ(r.value(QStringLiteral("oid")).toString(), QString::fromLatin1(longText.left(512)));
+    EXPECT_EQ(QJsonDocument::fromJson(QJsonDocument(json).toJson()).object(), json);
+
+    QString listed = QStringLiteral("community=\"");
+    for (int b = 1; b < 256; ++b) {
+        if (b == '"' || b == '\\') {
+            listed += u'\\';
+            listed += QChar(static_cast<char16_t>(b));
+        } else if (b < 32 || b == 127) {
+            listed += QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
+        } else {
+            listed += QChar(static_cast<char16_t>(b));
+        }
+    }
+    listed += QStringLiteral("\"  oid=\"") + QString(300, u'"').replace(u'"', QStringLiteral("\\\"")) +
+              QString(212, u'\\').replace(u'\\', QStringLiteral("\\\\")) +
+              QStringLiteral("\"... (600 bytes, the first 512 listed)");
+    EXPECT_TRUE(lineStarting(Dump_Banks(image.bank1(), bank2), QStringLiteral("  snmp 0:")).endsWith(listed));
 }
