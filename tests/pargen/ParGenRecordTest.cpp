@@ -10,21 +10,13 @@
 
 #include "pargen/LoRaRegions.h"
 #include "pargen/ParGenRecord.h"
+#include "support/Files.h"
 
 using namespace quorvel;
+using quorvel::test::readFile;
+using quorvel::test::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 // A record in which every field differs from its default.
 ParGenRecord fullRecord() {
@@ -72,7 +64,7 @@ ParGenRecord fullRecord() {
 ParGenLoad loadText(const QByteArray& xml) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
-    writeAll(path, xml);
+    writeFile(path, xml);
     return loadParGen(path);
 }
 
@@ -114,7 +106,7 @@ TEST(ParGenRecord, SaveWritesRootCommentAndFortyElementsInOrder) {
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
     ParGenRecord record = fullRecord();
     ASSERT_EQ(saveParGen(record, path), std::nullopt);
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = readFile(path);
     EXPECT_TRUE(bytes.startsWith("<Par_Gen><Eth_Conn_Device_Name>")) << bytes.left(60).toStdString();
     EXPECT_TRUE(bytes.endsWith("</Par_Gen><!--SW_VERSION = 1.000-->")) << bytes.right(60).toStdString();
     EXPECT_FALSE(bytes.contains("<?xml"));

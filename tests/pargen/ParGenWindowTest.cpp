@@ -28,8 +28,10 @@
 #include "pargen/ui/CollapsiblePanel.h"
 #include "pargen/ui/UParGen.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
 
 using namespace quorvel;
+using quorvel::test::readFile;
 
 namespace {
 
@@ -48,11 +50,6 @@ bool setImmutable(const QString& folder, bool on) {
     }
     ::close(fd);
     return ok;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class ParGenWindow : public ::testing::Test {
@@ -161,10 +158,10 @@ TEST_F(ParGenWindow, PartialOddCasedFileLoadsWhatItHolds) {
     EXPECT_EQ(w<QWidget>("L_LoRa_FrequencySubBand")->y(), combo("CB_LoRa_RF_Band")->y() + 28);
     EXPECT_EQ(w<QWidget>("CB_LoRa_FrequencySubBand")->y(), combo("CB_LoRa_RF_Band")->y() + 25);
     // The unknown transmission type blocks OK with its message; nothing is written.
-    const QByteArray before = readAll(path());
+    const QByteArray before = readFile(path());
     window->Btn_OKClick();
     EXPECT_EQ(messages.last(), texts[496]);
-    EXPECT_EQ(readAll(path()), before);
+    EXPECT_EQ(readFile(path()), before);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -181,7 +178,7 @@ TEST_F(ParGenWindow, BrokenFileIsReportedAndReplacedOnlyOnOk) {
 
     window->Btn_CancelClick();
     EXPECT_EQ(window->result(), QDialog::Rejected);
-    EXPECT_EQ(readAll(path()), broken);
+    EXPECT_EQ(readFile(path()), broken);
 
     messages.clear();
     open();
@@ -194,7 +191,7 @@ TEST_F(ParGenWindow, BrokenFileIsReportedAndReplacedOnlyOnOk) {
     const QStringList kept = file.dir().entryList({file.fileName() + ".unreadable-*"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
     const QString copy = file.dir().filePath(kept.front());
-    EXPECT_EQ(readAll(copy), broken);
+    EXPECT_EQ(readFile(copy), broken);
     EXPECT_TRUE(message.endsWith("The original file is kept unchanged as:\n" + copy))
         << message.toStdString();
 }
@@ -265,17 +262,17 @@ TEST_F(ParGenWindow, OkWithoutChangesRewritesTheSameFileWithTheRecomputedPayload
     open();
     window->Btn_OKClick();
     ASSERT_EQ(window->result(), QDialog::Accepted) << messages.last().toStdString();
-    const QByteArray written = readAll(path());
+    const QByteArray written = readFile(path());
     record.LoRa_Payload_Size = "115";
     QTemporaryDir other;
     const QString expectedPath = other.filePath(QStringLiteral("ParGen.xml"));
     ASSERT_EQ(saveParGen(record, expectedPath), std::nullopt);
-    EXPECT_EQ(written, readAll(expectedPath));
+    EXPECT_EQ(written, readFile(expectedPath));
 }
 
 TEST_F(ParGenWindow, FailedSaveShowsTheReasonKeepsTheOldFileAndStaysOpen) {
     ASSERT_EQ(saveParGen(defaultParGenRecord(), path()), std::nullopt);
-    const QByteArray before = readAll(path());
+    const QByteArray before = readFile(path());
     open();
     edit("E_EthConn_Device_Name")->setText(QStringLiteral("another-host"));
 
@@ -289,7 +286,7 @@ TEST_F(ParGenWindow, FailedSaveShowsTheReasonKeepsTheOldFileAndStaysOpen) {
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(messages.entries[0].kind, "error");
     EXPECT_EQ(messages.entries[0].text, path() + QStringLiteral(": Operation not permitted"));
-    EXPECT_EQ(readAll(path()), before);
+    EXPECT_EQ(readFile(path()), before);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(QDir(program.configurationFolder).entryList(QDir::Files), QStringList{"ParGen.xml"});
 
@@ -298,7 +295,7 @@ TEST_F(ParGenWindow, FailedSaveShowsTheReasonKeepsTheOldFileAndStaysOpen) {
     window->Btn_OKClick();
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_TRUE(readAll(path()).contains("another-host"));
+    EXPECT_TRUE(readFile(path()).contains("another-host"));
 }
 
 TEST_F(ParGenWindow, BandSwitchMovesRowsBy28AndResizesThePanel) {

@@ -449,10 +449,10 @@ TEST_F(StandInTest, UpdaterFindsItsJobAndIsWaitedFor) {
     EXPECT_TRUE(sawNote);
     EXPECT_TRUE(sawBusyCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    const QByteArray recorded = test::readAll(record);
+    const QByteArray recorded = test::readFile(record);
     const qsizetype lineEnd = recorded.indexOf('\n');
     EXPECT_EQ(QString::fromLocal8Bit(recorded.left(lineEnd)), QDir::currentPath());  // inherited
-    EXPECT_EQ(recorded.mid(lineEnd + 1), test::readAll(jobFilePath(folder.program)));
+    EXPECT_EQ(recorded.mid(lineEnd + 1), test::readFile(jobFilePath(folder.program)));
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
 }
 

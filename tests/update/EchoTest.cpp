@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "UpdateTestSupport.h"
-#include "text/StringTable.h"
 #include "platform/IcmpEcho.h"
+#include "text/StringTable.h"
 #include "update/Reachability.h"
 
 namespace quorvel {

@@ -7,8 +7,8 @@
 #include <QTextStream>
 #include <chrono>
 
-#include "text/StringTable.h"
 #include "platform/IcmpEcho.h"
+#include "text/StringTable.h"
 #include "update/Reachability.h"
 
 int main(int argc, char** argv) {

@@ -114,13 +114,13 @@ TEST(UpdateJob, FileHasNoDeclarationAndFollowsTheDocument) {
     test::ProgramFolder folder;
     pugi::xml_document doc;
     ASSERT_FALSE(Compile_XML_Parameter_New_Boot(doc, folder.program, {QStringLiteral("10.0.0.1"), 1, false}));
-    const QByteArray file = test::readAll(jobFilePath(folder.program));
+    const QByteArray file = test::readFile(jobFilePath(folder.program));
     EXPECT_TRUE(file.startsWith("<Ethernet_Update><Version>1000</Version>")) << file.left(80).toStdString();
     EXPECT_EQ(file, xml::serialize(doc));
     // Every update rewrites the job whole: a shorter job leaves nothing of a longer one.
     ASSERT_FALSE(Compile_XML_Parameter_New_Boot(doc, folder.program, {QStringLiteral("10.0.0.1"), 0, true}));
     ASSERT_FALSE(Compile_XML_Parameter_New_Boot(doc, folder.program, {QStringLiteral("10.0.0.1"), 1, true}));
-    EXPECT_EQ(test::readAll(jobFilePath(folder.program)).count("<Operation>"), 1);
+    EXPECT_EQ(test::readFile(jobFilePath(folder.program)).count("<Operation>"), 1);
     EXPECT_EQ(QFileInfo(jobFilePath(folder.program)).absolutePath(),
               QFileInfo(folder.program.programFolder).absoluteFilePath());
 }

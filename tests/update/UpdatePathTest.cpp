@@ -106,9 +106,9 @@ TEST_F(UpdatePathTest, FromConfigurationToTheUpdater) {
     EXPECT_EQ(messages.entries[0].text, texts[6207].arg(firmware));
     EXPECT_EQ(messages.entries[1].kind, QStringLiteral("information"));
     EXPECT_EQ(messages.entries[1].text, texts[6209].arg(0));
-    const QByteArray job = test::readAll(home().filePath(QStringLiteral("Ethernet_Update.xml")));
+    const QByteArray job = test::readFile(home().filePath(QStringLiteral("Ethernet_Update.xml")));
     ASSERT_FALSE(job.isEmpty());
-    EXPECT_EQ(test::readAll(record), job) << "the stand-in updater ran and found the job";
+    EXPECT_EQ(test::readFile(record), job) << "the stand-in updater ran and found the job";
     xml::Document parsed;
     ASSERT_EQ(parsed.loadText(job, QStringLiteral("job")), xml::LoadStatus::Loaded);
     EXPECT_EQ(xml::childText(parsed.root(), "IP_Address_Dev"), QStringLiteral("127.0.0.1"));

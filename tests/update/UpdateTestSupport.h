@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "shell/Program.h"
+#include "support/Files.h"
 
 namespace quorvel::test {
 
@@ -32,11 +33,6 @@ inline void writeScript(const QString& path, const QByteArray& body) {
     file.write("#!/bin/sh\n" + body);
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-inline QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct CommandResult {
