@@ -25,6 +25,7 @@
 #include "agents/ui/SnmpAgentTools.h"
 #include "agents/ui/TableTools.h"
 #include "support/Fakes.h"
+#include "support/Find.h"
 
 using namespace quorvel;
 using quorvel::test::button;
@@ -72,9 +73,10 @@ protected:
 // The lines of the panel: "row status value fits".
 QStringList panelLines(const ProbePanel& panel) {
     QStringList lines;
-    for (int l = 0; l < panel.LV_Probe->rowCount(); ++l) {
+    for (int l = 0; l < test::child<QTableWidget>(&panel, "LV_Probe")->rowCount(); ++l) {
         QStringList cells;
-        for (const int c : {0, 1, 3, 4}) cells << panel.LV_Probe->item(l, c)->text();
+        for (const int c : {0, 1, 3, 4})
+            cells << test::child<QTableWidget>(&panel, "LV_Probe")->item(l, c)->text();
         lines << cells.join(QLatin1Char(' '));
     }
     return lines;
@@ -113,11 +115,12 @@ TEST_F(AgentWindows, TestRowsProbesInTheBackgroundAndLeavesTheTable) {
     QCoreApplication::processEvents();
     EXPECT_EQ(panelLines(*tools.panel),
               (QStringList{"1 ok 72 \u2714", "3 ok Lab rack 4 \u2718", "4 no-such-object  "}));
-    EXPECT_EQ(tools.panel->PB_Probe->value(), tools.panel->PB_Probe->maximum());
+    EXPECT_EQ(test::child<QProgressBar>(tools.panel, "PB_Probe")->value(),
+              test::child<QProgressBar>(tools.panel, "PB_Probe")->maximum());
 
     // A double-click on a line shows its row.
     grid(snmp, "ACG_SNMP")->selectCell(1, 1);
-    emit tools.panel->LV_Probe->cellDoubleClicked(1, 0);
+    emit test::child<QTableWidget>(tools.panel, "LV_Probe")->cellDoubleClicked(1, 0);
     EXPECT_EQ(grid(snmp, "ACG_SNMP")->currentGridRow(), 3);
 
     // Rows selected: only those, the disabled one skipped.
@@ -135,7 +138,7 @@ TEST_F(AgentWindows, TestRowsProbesInTheBackgroundAndLeavesTheTable) {
     // Nothing of the table or its file changed; Close gives the grid its place back.
     EXPECT_EQ(serializeSnmpManager(snmp.table()), before);
     EXPECT_EQ(readFile(path(ProjectFile::SNMP_Manager)), file);
-    QTest::mouseClick(tools.panel->Btn_CloseProbe, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(tools.panel, "Btn_CloseProbe"), Qt::LeftButton);
     EXPECT_FALSE(tools.panel->isVisible());
     EXPECT_EQ(grid(snmp, "ACG_SNMP")->width(), gridWidth);
     EXPECT_TRUE(messages.entries.empty());
@@ -159,11 +162,11 @@ TEST_F(AgentWindows, StopEndsAProbePromptly) {
     QTest::qWait(200);
     QElapsedTimer timer;
     timer.start();
-    QTest::mouseClick(tools.panel->Btn_StopProbe, Qt::LeftButton);
+    QTest::mouseClick(test::child<QPushButton>(tools.panel, "Btn_StopProbe"), Qt::LeftButton);
     ASSERT_TRUE(done.wait(2000));
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_FALSE(done.front().front().toBool());
-    EXPECT_FALSE(tools.panel->Btn_StopProbe->isEnabled());
+    EXPECT_FALSE(test::child<QPushButton>(tools.panel, "Btn_StopProbe")->isEnabled());
 }
 
 TEST_F(AgentWindows, ANameTypedIntoTheOidCellBecomesItsNumber) {

@@ -29,12 +29,6 @@ public:
     // The row a line shows (0 for none).
     [[nodiscard]] int rowOfLine(int line) const;
 
-    QLabel* L_Probe = nullptr;
-    QProgressBar* PB_Probe = nullptr;
-    QPushButton* Btn_StopProbe = nullptr;
-    QPushButton* Btn_CloseProbe = nullptr;
-    QTableWidget* LV_Probe = nullptr;
-
 signals:
     void rowActivated(int row);
     void stopRequested();
@@ -42,6 +36,11 @@ signals:
 
 private:
     const StringTable& texts_;
+    QLabel* L_Probe = nullptr;
+    QProgressBar* PB_Probe = nullptr;
+    QPushButton* Btn_StopProbe = nullptr;
+    QPushButton* Btn_CloseProbe = nullptr;
+    QTableWidget* LV_Probe = nullptr;
 };
 
 }  // namespace quorvel
