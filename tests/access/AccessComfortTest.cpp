@@ -45,22 +45,16 @@ const char* kSnmpRows =
     "Auth_Mode=\"SHA\" Priv_Mode=\"AES\"/>"
     "</SNMP_Manager_Access><!--SW_VERSION = 1.000-->";
 
-class AccessComfort : public ::testing::Test {
+class AccessComfort : public test::PlantFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        setupFolders(program, home.path());
-        ASSERT_TRUE(QDir(program.projectsFolder).mkpath(QStringLiteral("Plant/bin")));
-        program.setConfiguration(QStringLiteral("Plant"));
-        texts.Fill_Default_Texts();
+        PlantFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(
             writeFile(program.file(ProjectFile::ParGen),
                       "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort>"
                       "</Par_Gen>"));
         ASSERT_TRUE(writeFile(program.file(ProjectFile::SNMP_Manager), kSnmpRows));
-    }
-    static QString shown(GridView* view, int row, int column, int role = Qt::EditRole) {
-        return view->model()->index(row - 1, column).data(role).toString();
     }
     static QPoint cellCentre(GridView* view, int row, int column) {
         return view->visualRect(view->model()->index(row - 1, column)).center();
@@ -75,12 +69,6 @@ protected:
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    QTemporaryDir home;
-    Program program;
-    StringTable texts;
-    test::RecordingMessages messages;
-    QStringList rowBuffer;
 };
 
 }  // namespace

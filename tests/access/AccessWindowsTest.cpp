@@ -34,17 +34,8 @@ using quorvel::test::writeFile;
 
 namespace {
 
-class AccessWindows : public ::testing::Test {
+class AccessWindows : public test::PlantFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        setupFolders(program, home.path());
-        ASSERT_TRUE(QDir(program.projectsFolder).mkpath(QStringLiteral("Plant/bin")));
-        program.setConfiguration(QStringLiteral("Plant"));
-        texts.Fill_Default_Texts();
-    }
-
-    QString path(ProjectFile file) const { return program.file(file); }
     void writeParGen(int payload, const char* port) {
         ASSERT_TRUE(
             writeFile(path(ProjectFile::ParGen),
@@ -54,16 +45,6 @@ protected:
                           .arg(QString::fromLatin1(port))
                           .toUtf8()));
     }
-    // The text a grid shows in a cell (rows counted from 1, column N is 0).
-    static QString shown(GridView* grid, int row, int column) {
-        return grid->model()->index(row - 1, column).data(Qt::EditRole).toString();
-    }
-
-    QTemporaryDir home;
-    Program program;
-    StringTable texts;
-    test::RecordingMessages messages;
-    QStringList rowBuffer;
 };
 
 const char* kSnmpRows =
@@ -204,8 +185,8 @@ TEST_F(AccessWindows, ShowingReportsBrokenAndOversizedFilesOnceAndWritesNothing)
     snmp.FormShow();
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(messages.entries[0].kind, "error");
-    EXPECT_TRUE(messages.last().startsWith("This file could not be read:\n" + path(ProjectFile::SNMP_Manager) +
-                                           ": line 3, column "))
+    EXPECT_TRUE(messages.last().startsWith("This file could not be read:\n" +
+                                           path(ProjectFile::SNMP_Manager) + ": line 3, column "))
         << messages.last().toStdString();
     EXPECT_EQ(snmp.table().tableEnd(), 1);
     EXPECT_EQ(readFile(path(ProjectFile::SNMP_Manager)), broken);
@@ -606,7 +587,8 @@ TEST_F(AccessWindows, OkOverAnUnreadableFileKeepsTheOriginalBesideIt) {
         ASSERT_EQ(messages.entries.size(), 2u);
         for (const auto& entry : messages.entries) {
             EXPECT_EQ(entry.kind, "error");
-            EXPECT_TRUE(entry.text.startsWith("This file could not be read:\n" + file + ": line 3, column ")) << entry.text.toStdString();
+            EXPECT_TRUE(entry.text.startsWith("This file could not be read:\n" + file + ": line 3, column "))
+                << entry.text.toStdString();
             EXPECT_TRUE(entry.text.endsWith("The original file is kept unchanged as:\n" + copy))
                 << entry.text.toStdString();
         }

@@ -37,19 +37,8 @@ using quorvel::test::writeFile;
 
 namespace {
 
-class AgentWindows : public ::testing::Test {
+class AgentWindows : public test::PlantFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        setupFolders(program, home.path());
-        ASSERT_TRUE(QDir(program.projectsFolder).mkpath(QStringLiteral("Plant/bin")));
-        program.setConfiguration(QStringLiteral("Plant"));
-        texts.Fill_Default_Texts();
-    }
-    [[nodiscard]] QString path(ProjectFile file) const { return program.file(file); }
-    static QString shown(GridView* grid, int row, int column) {
-        return grid->model()->index(row - 1, column).data(Qt::EditRole).toString();
-    }
     // Rows of SNMP_Manager.xml asking 127.0.0.1.
     void writeSnmpRows(std::initializer_list<const char*> rows) {
         QByteArray xml = "<SNMP_Manager_Access>";
@@ -62,12 +51,6 @@ protected:
         ASSERT_TRUE(writeFile(path(ProjectFile::SNMP_Manager),
                               xml + "</SNMP_Manager_Access><!--SW_VERSION = 1.000-->"));
     }
-
-    QTemporaryDir home;
-    Program program;
-    StringTable texts;
-    test::RecordingMessages messages;
-    QStringList rowBuffer;
 };
 
 // The lines of the panel: "row status value fits".
