@@ -38,8 +38,8 @@ QString decodeCp1252(const QByteArray& bytes) {
     return out;
 }
 
-// The built-in table, built once: every fill shares it, and a table copies it only when a
-// language file changes one of its entries.
+// The built-in table, built once and shared by every filled table; a table keeps apart only
+// the entries a language file changed.
 const QStringList& builtInTexts() {
     static const QStringList kTexts = [] {
         QStringList texts(StringTable::Size, blank());
@@ -145,12 +145,12 @@ void StringTable::applyLanguageText(const QString& content) {
 }
 
 QString StringTable::toLanguageFile() const {
+    if (!base_) return {};
     // Room for every line at once ("STR" + number + " = " + two pilcrows + line end: at most 13
     // characters besides the text), so that the text is not moved as it grows.
-    if (!base_) return {};
     qsizetype room = 0;
-    for (const QString& t : *base_) room += t.size() + 13;
-    for (const auto& [n, t] : changed_) room += t.size();
+    for (const QString& t : *base_) room += t == blank() ? 0 : t.size() + 13;
+    for (const auto& [n, t] : changed_) room += t.size() + 13;
     QString out;
     out.reserve(room);
     auto change = changed_.begin();
