@@ -2,6 +2,9 @@
 
 #include <QJsonDocument>
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cstring>
 #include <numeric>
 #include <optional>
@@ -83,6 +86,28 @@ constexpr Field kLoRaWANHeader[] = {
     {84, 1, Kind::U8, "frequency sub-band"},
 };
 
+// A structure of the image: its fields and, for each of its bytes, whether a field covers it.
+struct Structure {
+    std::span<const Field> fields;
+    std::span<const bool> covered;
+
+    [[nodiscard]] int size() const { return static_cast<int>(covered.size()); }
+};
+
+template <int Size, size_t N>
+constexpr std::array<bool, Size> coveredBytes(const Field (&fields)[N]) {
+    std::array<bool, Size> covered{};
+    for (const Field& f : fields) {
+        for (int i = 0; i < f.width; ++i) covered[static_cast<size_t>(f.offset + i)] = true;
+    }
+    return covered;
+}
+
+constexpr auto kParameterBlockCovered = coveredBytes<kParameterBlockSize>(kParameterBlock);
+constexpr auto kLoRaWANHeaderCovered = coveredBytes<kLoRaWANHeaderSize>(kLoRaWANHeader);
+constexpr Structure kParameterBlockStructure{kParameterBlock, kParameterBlockCovered};
+constexpr Structure kLoRaWANHeaderStructure{kLoRaWANHeader, kLoRaWANHeaderCovered};
+
 struct FlagName {
     std::uint32_t bit;
     const char* name;
@@ -107,6 +132,11 @@ public:
     [[nodiscard]] const std::uint8_t* data(int offset) const {
         return reinterpret_cast<const std::uint8_t*>(bytes_.constData()) + offset;
     }
+    // Where the text at `offset` ends: its zero byte, or `limit` when there is none before it.
+    [[nodiscard]] int textEnd(int offset, int limit) const {
+        const void* zero = std::memchr(data(offset), 0, static_cast<size_t>(limit - offset));
+        return zero ? static_cast<int>(static_cast<const std::uint8_t*>(zero) - data(0)) : limit;
+    }
     [[nodiscard]] std::uint32_t u16(int offset) const { return has(offset, 2) ? get16(data(offset)) : 0; }
     [[nodiscard]] std::uint32_t u32(int offset) const { return has(offset, 4) ? get32(data(offset)) : 0; }
 
@@ -114,57 +144,105 @@ private:
     const QByteArray& bytes_;
 };
 
-// A number written into a small buffer of its own: the listing of a full bank has thousands of
-// them, and formatting each into a string of its own would cost an allocation apiece.
-class Number final {
-public:
-    // Decimal, or hexadecimal (lower case unless `upper`) padded with zeros to `digits`.
-    explicit Number(std::int64_t value, int base = 10, int digits = 0, bool upper = false) {
+// A number to be written: the listing of a full bank has thousands of them, so each is written
+// straight into the text rather than through a string or buffer of its own.
+struct Number {
+    // Decimal, or hexadecimal (lower case unless `upper`) padded with zeros to `digits` (at most 16).
+    explicit Number(std::int64_t value, int base = 10, int digits = 0, bool upper = false)
+        : value(value), base(base), digits(digits), upper(upper) {}
+
+    // The most characters write() takes: a sign and 19 decimal digits, or 16 hexadecimal ones.
+    static constexpr int kMaxChars = 20;
+
+    // Writes the number at `to`, which has room for kMaxChars, and returns the end.
+    char* write(char* to) const {
+        if (base == 10) return std::to_chars(to, to + kMaxChars, value).ptr;
+        const auto bits = static_cast<std::uint64_t>(value);
+        // Written without std::min and std::max, whose references would put the numbers on the stack.
+        const int needed = bits ? (static_cast<int>(std::bit_width(bits)) + 3) / 4 : 1;
+        const int width = needed >= digits ? needed : digits > 16 ? 16 : digits;
         const char* digitChars = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-        const bool negative = value < 0;
-        std::uint64_t rest =
-            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        const auto unsignedBase = static_cast<std::uint64_t>(base);
-        int start = kCapacity;
-        do {
-            buffer_[--start] = digitChars[rest % unsignedBase];
-            rest /= unsignedBase;
-        } while (rest);
-        while (kCapacity - start < digits && start > 1) buffer_[--start] = '0';
-        if (negative) buffer_[--start] = '-';
-        start_ = start;
-    }
-    [[nodiscard]] std::string_view view() const {
-        return {buffer_ + start_, static_cast<size_t>(kCapacity - start_)};
+        for (int i = 0; i < width; ++i) to[i] = digitChars[bits >> (4 * (width - 1 - i)) & 0xF];
+        return to + width;
     }
 
-private:
-    static constexpr int kCapacity = 40;
-    char buffer_[kCapacity];
-    int start_;
+    std::int64_t value;
+    int base;
+    int digits;
+    bool upper;
 };
 
 Number hexNumber(std::uint32_t value, int digits = 0) { return Number(value, 16, digits); }
 
-// The text listing, written into one string.
+// Text written into one block of bytes that doubles when full: cheaper than appending piece by
+// piece to a string, which checks its storage and copies through a call at every piece.
+class ByteText final {
+public:
+    // `bytes`: about how long the text will be, so that it rarely grows.
+    explicit ByteText(qsizetype bytes) { resize(bytes); }
+    void append(std::string_view ascii) {
+        const auto n = static_cast<qsizetype>(ascii.size());
+        std::memcpy(room(n), ascii.data(), ascii.size());
+        size_ += n;
+    }
+    void append(char c) {
+        *room(1) = c;
+        ++size_;
+    }
+    void append(const Number& n) { size_ = n.write(room(Number::kMaxChars)) - data_; }
+    void fill(qsizetype count, char c) {
+        std::memset(room(count), c, static_cast<size_t>(count));
+        size_ += count;
+    }
+    [[nodiscard]] const char* data() const { return data_; }
+    [[nodiscard]] qsizetype size() const { return size_; }
+    [[nodiscard]] QByteArray take() {
+        bytes_.resize(size_);
+        return std::move(bytes_);
+    }
+
+private:
+    // Room for `n` more bytes at the end. Kept to one comparison: it runs for every piece written.
+    char* room(qsizetype n) {
+        if (size_ + n > capacity_) resize(2 * capacity_ + n);
+        return data_ + size_;
+    }
+    void resize(qsizetype bytes) {
+        bytes_.resize(bytes);
+        data_ = bytes_.data();
+        capacity_ = bytes;
+    }
+    QByteArray bytes_;
+    char* data_ = nullptr;
+    qsizetype size_ = 0;
+    qsizetype capacity_ = 0;
+};
+
+// The text listing, written as Latin-1 bytes (every character it holds is ASCII or a byte of the
+// image read as Latin-1) and turned into a string once at the end.
 class Listing final {
 public:
-    // `lines`: about how many lines the listing will have, so that the string rarely grows.
-    explicit Listing(int lines) { text_.reserve(lines * 160); }
+    // `bytes`: about how long the listing will be, so that the text rarely grows.
+    explicit Listing(qsizetype bytes) : text_(bytes) {}
     Listing& operator<<(std::string_view ascii) {
-        text_.append(QLatin1StringView(ascii.data(), static_cast<qsizetype>(ascii.size())));
+        text_.append(ascii);
         return *this;
     }
     Listing& operator<<(const char* ascii) { return *this << std::string_view(ascii); }
-    Listing& operator<<(const Number& n) { return *this << n.view(); }
-    Listing& operator<<(QChar c) {
+    Listing& operator<<(const Number& n) {
+        text_.append(n);
+        return *this;
+    }
+    Listing& operator<<(char c) {
         text_.append(c);
         return *this;
     }
     // Right-aligned in a column of `width` characters.
-    Listing& right(std::string_view ascii, int width) {
-        spaces(width - static_cast<int>(ascii.size()));
-        return *this << ascii;
+    Listing& right(const Number& n, int width) {
+        char digits[Number::kMaxChars];
+        const auto length = static_cast<int>(n.write(digits) - digits);
+        spaces(width - length);
+        return *this << std::string_view(digits, static_cast<size_t>(length));
     }
     // Left-aligned in a column of `width` characters.
     Listing& left(std::string_view ascii, int width) {
@@ -172,13 +250,13 @@ public:
         return spaces(width - static_cast<int>(ascii.size()));
     }
     Listing& spaces(int count) {
-        if (count > 0) text_.resize(text_.size() + count, u' ');
+        if (count > 0) text_.fill(count, ' ');
         return *this;
     }
-    [[nodiscard]] QString take() { return std::move(text_); }
+    [[nodiscard]] QString take() const { return QString::fromLatin1(text_.data(), text_.size()); }
 
 private:
-    QString text_;
+    ByteText text_;
 };
 
 void address(Listing& out, std::uint32_t value) { out << "0x" << hexNumber(value, 5); }
@@ -189,25 +267,23 @@ constexpr int kListedTextBytes = 512;
 
 // A text of the image in double quotes; quotes, backslashes and control bytes escaped.
 void quoted(Listing& out, const Bank& bank, int offset, int limit) {
-    out << QChar(u'"');
+    out << '"';
     for (int i = offset; i < limit && bank.at(i) != 0; ++i) {
         if (i - offset == kListedTextBytes) {
-            int end = i;
-            while (end < limit && bank.at(end) != 0) ++end;
-            out << "\"... (" << Number(end - offset) << " bytes, the first " << Number(kListedTextBytes)
-                << " listed)";
+            out << "\"... (" << Number(bank.textEnd(i, limit) - offset) << " bytes, the first "
+                << Number(kListedTextBytes) << " listed)";
             return;
         }
         const std::uint8_t b = bank.at(i);
         if (b == '"' || b == '\\') {
-            out << QChar(u'\\') << QChar(char16_t{b});
+            out << '\\' << static_cast<char>(b);
         } else if (b < 32 || b == 127) {
             out << "\\x" << hexNumber(b, 2);
         } else {
-            out << QChar(char16_t{b});  // the low 8 bits of the character, read back as Latin-1
+            out << static_cast<char>(b);  // read back as Latin-1
         }
     }
-    out << QChar(u'"');
+    out << '"';
 }
 
 // Calls `name` with the name of each set flag, then `rest` with the bits that have no name
@@ -231,7 +307,7 @@ void flagWords(Listing& out, std::uint32_t flags, std::span<const FlagName> name
     }
     bool first = true;
     const auto separate = [&] {
-        if (!first) out << QChar(u'|');
+        if (!first) out << '|';
         first = false;
     };
     forEachFlag(
@@ -287,7 +363,7 @@ void fieldValue(Listing& out, const Bank& bank, const Field& f) {
             return;
         case Kind::Bytes:
             for (int i = 0; i < f.width; ++i) {
-                if (i) out << QChar(u' ');
+                if (i) out << ' ';
                 out << Number(p[i]);
             }
             return;
@@ -315,23 +391,16 @@ void fieldValue(Listing& out, const Bank& bank, const Field& f) {
     }
 }
 
-struct StrayByte {
-    int offset;  // from the start of the structure
-    std::uint8_t value;
-};
-
-// The non-zero bytes of a structure at `base` that no field covers.
-std::vector<StrayByte> strayBytes(const Bank& bank, int base, int size, std::span<const Field> fields) {
-    std::vector<StrayByte> stray;
-    const int end = std::min(size, bank.size() - base);
-    if (end <= 0) return stray;
-    // One byte per position rather than a bit, and the value looked at first: most bytes of a
-    // structure are zero and then cost one comparison.
-    std::vector<std::uint8_t> covered(static_cast<size_t>(size), 0);
-    for (const Field& f : fields) std::fill_n(covered.begin() + f.offset, f.width, 1);
+// Calls `visit(offset, value)` for each non-zero byte of the structure at `base` that no field
+// covers, in order (the offset counted from the start of the structure).
+template <typename Visit>
+void forEachStrayByte(const Bank& bank, int base, const Structure& structure, Visit visit) {
+    const int end = std::min(structure.size(), bank.size() - base);
+    if (end <= 0) return;
     const std::uint8_t* bytes = bank.data(base);
     for (int i = 0; i < end; ++i) {
-        // Eight zero bytes at a time are passed over with one comparison.
+        // Eight zero bytes at a time are passed over with one comparison: most bytes of a
+        // structure are zero.
         if (i % 8 == 0 && i + 8 <= end) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes + i, sizeof word);
@@ -340,19 +409,18 @@ std::vector<StrayByte> strayBytes(const Bank& bank, int base, int size, std::spa
                 continue;
             }
         }
-        if (bytes[i] != 0 && !covered[static_cast<size_t>(i)]) stray.push_back({i, bytes[i]});
+        if (bytes[i] != 0 && !structure.covered[static_cast<size_t>(i)]) visit(i, bytes[i]);
     }
-    return stray;
 }
 
 // Lists the fields of a structure at `base`, then any non-zero byte no field covers.
-void listFields(Listing& out, const Bank& bank, int base, int size, std::span<const Field> fields) {
+void listFields(Listing& out, const Bank& bank, int base, const Structure& structure) {
     out << "  offset  ";
     out.left("field", 30) << " value\n";
-    for (const Field& f : fields) {
+    for (const Field& f : structure.fields) {
         const Field at{base + f.offset, f.width, f.kind, f.name, f.names};
         out << "  ";
-        out.right(Number(f.offset).view(), 6) << "  ";
+        out.right(Number(f.offset), 6) << "  ";
         out.left(f.name, 30) << " ";
         if (bank.has(at.offset, f.width)) {
             fieldValue(out, bank, at);
@@ -362,12 +430,13 @@ void listFields(Listing& out, const Bank& bank, int base, int size, std::span<co
         out << "\n";
     }
     out << "  other bytes: ";
-    const std::vector<StrayByte> stray = strayBytes(bank, base, size, fields);
-    if (stray.empty()) out << "all zero";
-    for (size_t i = 0; i < stray.size(); ++i) {
-        if (i) out << " ";
-        out << Number(stray[i].offset) << "=0x" << hexNumber(stray[i].value, 2);
-    }
+    bool any = false;
+    forEachStrayByte(bank, base, structure, [&](int offset, std::uint8_t value) {
+        if (any) out << " ";
+        any = true;
+        out << Number(offset) << "=0x" << hexNumber(value, 2);
+    });
+    if (!any) out << "all zero";
     out << "\n";
 }
 
@@ -384,8 +453,7 @@ std::optional<TextSpan> textSpan(const Bank& bank2, std::uint32_t address, int& 
     // No text the encoder writes is longer than the whole string pool: a text is looked for no
     // further, so that a large damaged file is not scanned once per record.
     const int limit = static_cast<int>(std::min<std::int64_t>(bank2.size(), offset + kMaxPoolBytes));
-    int end = static_cast<int>(offset);
-    while (end < limit && bank2.at(end) != 0) ++end;
+    const int end = bank2.textEnd(static_cast<int>(offset), limit);
     poolEnd = std::max(poolEnd, std::min(end + 1, bank2.size()));
     return TextSpan{static_cast<int>(offset), limit};
 }
@@ -545,12 +613,34 @@ void listSnmpSection(Listing& out, const Bank& bank2, int count) {
     out << "): " << Number(poolEnd - kPoolStart) << " bytes\n";
 }
 
+// A text of the image as a JSON string, up to its zero byte and at most kListedTextBytes long;
+// each byte is a Latin-1 character.
+void jsonString(ByteText& out, const Bank& bank, int offset, int limit) {
+    out.append('"');
+    for (int i = offset; i < limit && i - offset < kListedTextBytes && bank.at(i) != 0; ++i) {
+        const std::uint8_t b = bank.at(i);
+        if (b == '"' || b == '\\') {
+            out.append('\\');
+            out.append(static_cast<char>(b));
+        } else if (b < 32 || b == 127) {
+            out.append("\\u00");
+            out.append(hexNumber(b, 2));
+        } else if (b < 128) {
+            out.append(static_cast<char>(b));
+        } else {
+            out.append(static_cast<char>(0xC0 | b >> 6));
+            out.append(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    out.append('"');
+}
+
 // The JSON form: the same facts as values a script can read, written straight as JSON text
 // (UTF-8), which costs far fewer allocations than building an object per record.
 class Json final {
 public:
-    // `records`: about how many records the text will hold, so that it rarely grows.
-    explicit Json(int records) { text_.reserve(records * 240); }
+    // `bytes`: about how long the text will be, so that it rarely grows.
+    explicit Json(qsizetype bytes) : text_(bytes) {}
     Json& begin(char bracket) {
         separate();
         text_.append(bracket);
@@ -565,45 +655,43 @@ public:
     // A key of an object; `name` is plain ASCII without quotes or backslashes.
     Json& key(std::string_view name) {
         separate();
-        text_.append('"').append(name.data(), static_cast<qsizetype>(name.size())).append("\":", 2);
+        text_.append('"');
+        text_.append(name);
+        text_.append("\":");
         first_ = true;
         return *this;
     }
-    Json& number(std::int64_t value) { return raw(Number(value).view()); }
+    Json& number(std::int64_t value) {
+        separate();
+        text_.append(Number(value));
+        return *this;
+    }
     Json& boolean(bool value) { return raw(value ? "true" : "false"); }
     Json& null() { return raw("null"); }
     // A string of plain ASCII without quotes, backslashes or control characters.
     Json& name(const char* ascii) {
         separate();
-        text_.append('"').append(ascii).append('"');
+        text_.append('"');
+        text_.append(ascii);
+        text_.append('"');
         return *this;
     }
     // A text of the image as a string, up to its zero byte and at most kListedTextBytes long;
     // each byte is a Latin-1 character.
     Json& text(const Bank& bank, int offset, int limit) {
         separate();
-        text_.append('"');
-        for (int i = offset; i < limit && i - offset < kListedTextBytes && bank.at(i) != 0; ++i) {
-            const std::uint8_t b = bank.at(i);
-            if (b == '"' || b == '\\') {
-                text_.append('\\').append(static_cast<char>(b));
-            } else if (b < 32 || b == 127) {
-                text_.append("\\u00").append(hexNumber(b, 2).view().data(), 2);
-            } else if (b < 128) {
-                text_.append(static_cast<char>(b));
-            } else {
-                text_.append(static_cast<char>(0xC0 | b >> 6)).append(static_cast<char>(0x80 | (b & 0x3F)));
-            }
-        }
-        text_.append('"');
+        jsonString(text_, bank, offset, limit);
         return *this;
     }
     // Plain ASCII written as the characters of one string, as the text listing writes them.
     Json& operator<<(std::string_view ascii) {
-        text_.append(ascii.data(), static_cast<qsizetype>(ascii.size()));
+        text_.append(ascii);
         return *this;
     }
-    Json& operator<<(const Number& n) { return *this << n.view(); }
+    Json& operator<<(const Number& n) {
+        text_.append(n);
+        return *this;
+    }
     Json& openString() {
         separate();
         text_.append('"');
@@ -613,7 +701,7 @@ public:
         text_.append('"');
         return *this;
     }
-    [[nodiscard]] QByteArray take() { return std::move(text_); }
+    [[nodiscard]] QByteArray take() { return text_.take(); }
 
 private:
     Json& raw(std::string_view token) {
@@ -624,7 +712,7 @@ private:
         if (!first_) text_.append(',');
         first_ = false;
     }
-    QByteArray text_;
+    ByteText text_;
     bool first_ = true;
 };
 
@@ -691,13 +779,13 @@ void jsonField(Json& out, const Bank& bank, int base, const Field& f) {
 }
 
 // The members "fields" and "otherBytes" of the object being written.
-void jsonStructure(Json& out, const Bank& bank, int base, int size, std::span<const Field> fields) {
+void jsonStructure(Json& out, const Bank& bank, int base, const Structure& structure) {
     out.key("fields").begin('[');
-    for (const Field& f : fields) jsonField(out, bank, base, f);
+    for (const Field& f : structure.fields) jsonField(out, bank, base, f);
     out.end(']').key("otherBytes").begin('[');
-    for (const StrayByte& b : strayBytes(bank, base, size, fields)) {
-        out.begin('{').key("offset").number(b.offset).key("value").number(b.value).end('}');
-    }
+    forEachStrayByte(bank, base, structure, [&](int offset, std::uint8_t value) {
+        out.begin('{').key("offset").number(offset).key("value").number(value).end('}');
+    });
     out.end(']');
 }
 
@@ -760,27 +848,46 @@ void jsonSnmpSection(Json& out, const Bank& bank2, int count) {
     out.end(']').key("stringPoolBytes").number(poolEnd - kPoolStart).end('}');
 }
 
+// How many records the banks hold, for sizing a dump before it is written: the counts the banks
+// give, each limited to the records that fit in bank 2 (a damaged bank may claim more).
+struct RecordCounts {
+    int snmp;
+    int loRaWAN;  // uplinks and downlinks
+};
+
+int recordsThatFit(const Bank& bank2, int offset, int recordSize) {
+    return std::max(0, (bank2.size() - offset) / recordSize);
+}
+
+RecordCounts recordsPresent(const Bank& bank1, const Bank& bank2) {
+    return {std::min(snmpCount(bank1), recordsThatFit(bank2, kSnmpSectionPosition, kSnmpRecordSize)),
+            std::min(tableCount(bank2, kUplinkCountOffset),
+                     recordsThatFit(bank2, kUplinkTableOffset, kLoRaWANRecordSize)) +
+                std::min(tableCount(bank2, kDownlinkCountOffset),
+                         recordsThatFit(bank2, kDownlinkTableOffset, kLoRaWANRecordSize))};
+}
+
 }  // namespace
 
 QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     const Bank bank1(bank1Bytes);
     const Bank bank2(bank2Bytes);
-    Listing out(80 + snmpCount(bank1) + tableCount(bank2, kUplinkCountOffset) +
-                tableCount(bank2, kDownlinkCountOffset));
+    const RecordCounts records = recordsPresent(bank1, bank2);
+    Listing out(6000 + 260 * records.snmp + 80 * records.loRaWAN);
 
     out << "bank 1: " << Number(bank1.size()) << " bytes (parameter block, loaded at ";
     address(out, kBank1DeviceAddress);
     out << ")";
     if (bank1.size() != kBank1Size) out << ", expected " << Number(kBank1Size);
     out << "\n";
-    listFields(out, bank1, 0, kParameterBlockSize, kParameterBlock);
+    listFields(out, bank1, 0, kParameterBlockStructure);
 
     out << "bank 2: " << Number(bank2.size()) << " bytes (loaded at ";
     address(out, kBank2DeviceAddress);
     out << ")\nLoRaWAN header (offset 0, ";
     address(out, kLoRaWANSectionAddress);
     out << ")\n";
-    listFields(out, bank2, 0, kLoRaWANHeaderSize, kLoRaWANHeader);
+    listFields(out, bank2, 0, kLoRaWANHeaderStructure);
     listLoRaWANTable(out, bank2, "uplink", kUplinkTableOffset, tableCount(bank2, kUplinkCountOffset), true);
     listLoRaWANTable(out, bank2, "downlink", kDownlinkTableOffset, tableCount(bank2, kDownlinkCountOffset),
                      false);
@@ -791,15 +898,15 @@ QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
 QByteArray Dump_Banks_Json_Text(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     const Bank bank1(bank1Bytes);
     const Bank bank2(bank2Bytes);
-    Json out(60 + snmpCount(bank1) * 2 + tableCount(bank2, kUplinkCountOffset) +
-             tableCount(bank2, kDownlinkCountOffset));
+    const RecordCounts records = recordsPresent(bank1, bank2);
+    Json out(7000 + 420 * records.snmp + 110 * records.loRaWAN);
     out.begin('{').key("bank1").begin('{');
-    jsonStructure(out, bank1, 0, kParameterBlockSize, kParameterBlock);
+    jsonStructure(out, bank1, 0, kParameterBlockStructure);
     out.key("size").number(bank1.size()).key("expectedSize").number(kBank1Size);
     out.key("deviceAddress").number(kBank1DeviceAddress).end('}');
     out.key("bank2").begin('{').key("size").number(bank2.size());
     out.key("deviceAddress").number(kBank2DeviceAddress).key("loRaWANHeader").begin('{');
-    jsonStructure(out, bank2, 0, kLoRaWANHeaderSize, kLoRaWANHeader);
+    jsonStructure(out, bank2, 0, kLoRaWANHeaderStructure);
     out.end('}').key("uplinks");
     jsonLoRaWANTable(out, bank2, kUplinkTableOffset, tableCount(bank2, kUplinkCountOffset), true);
     out.key("downlinks");

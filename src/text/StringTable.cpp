@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "base/Conversions.h"
 #include "text/DefaultTexts.h"
@@ -38,36 +40,53 @@ QString decodeCp1252(const QByteArray& bytes) {
     return out;
 }
 
+}  // namespace
+
+// Texts a table is filled with, shared by every table filled alike, and the numbers of those that
+// are not the single blank: the only entries an export writes besides the changed ones.
+struct StringTable::Base {
+    QStringList texts;
+    std::vector<int> written;
+
+    explicit Base(QStringList all) : texts(std::move(all)) {
+        for (int n = 0; n < Size; ++n) {
+            if (texts.at(n) != blank()) written.push_back(n);
+        }
+    }
+};
+
 // The built-in table, built once and shared by every filled table; a table keeps apart only
 // the entries a language file changed.
-const QStringList& builtInTexts() {
-    static const QStringList kTexts = [] {
+const StringTable::Base& StringTable::builtIn() {
+    static const Base kTexts([] {
         QStringList texts(StringTable::Size, blank());
         for (const DefaultText& entry : defaultTexts()) {
             texts[entry.number] =
                 QString::fromUtf16(entry.text.data(), static_cast<qsizetype>(entry.text.size()));
         }
         return texts;
-    }();
+    }());
     return kTexts;
 }
 
-}  // namespace
+const StringTable::Base& StringTable::blanks() {
+    static const Base kBlanks(QStringList(Size, blank()));
+    return kBlanks;
+}
 
 const QString& StringTable::text(int n) const {
     if (!base_ || n < 0 || n >= Size) return blank();
     const auto it = changed_.find(n);
-    return it != changed_.end() ? it->second : base_->at(n);
+    return it != changed_.end() ? it->second : base_->texts.at(n);
 }
 
 void StringTable::Fill_Default_Texts() {
-    base_ = &builtInTexts();
+    base_ = &builtIn();
     changed_.clear();
 }
 
 void StringTable::fillBlanks() {
-    static const QStringList blanks(Size, blank());
-    base_ = &blanks;
+    base_ = &blanks();
     changed_.clear();
 }
 
@@ -136,7 +155,7 @@ void StringTable::applyLanguageText(const QString& content) {
             if (close >= 0) text = text.first(close);
         }
         // An entry set back to the text it was filled with is no longer a change.
-        if (base_->at(number) == text) {
+        if (base_->texts.at(number) == text) {
             changed_.erase(number);
         } else {
             changed_.insert_or_assign(number, text.toString());
@@ -146,19 +165,33 @@ void StringTable::applyLanguageText(const QString& content) {
 
 QString StringTable::toLanguageFile() const {
     if (!base_) return {};
+    // The entries to write, in number order: the filled ones that are not blank, merged with the
+    // changed ones (a changed entry replaces its filled text). Entries blank in both are never
+    // looked at, so a table filled with blanks costs only its changes.
+    std::vector<std::pair<int, const QString*>> entries;
+    entries.reserve(base_->written.size() + changed_.size());
+    auto change = changed_.begin();
+    const auto changesBefore = [&](int limit) {
+        for (; change != changed_.end() && change->first < limit; ++change) {
+            entries.emplace_back(change->first, &change->second);
+        }
+    };
+    for (const int n : base_->written) {
+        changesBefore(n);
+        const bool isChanged = change != changed_.end() && change->first == n;
+        entries.emplace_back(n, isChanged ? &(change++)->second : &base_->texts.at(n));
+    }
+    changesBefore(Size);
+
     // Room for every line at once ("STR" + number + " = " + two pilcrows + line end: at most 13
     // characters besides the text), so that the text is not moved as it grows.
     qsizetype room = 0;
-    for (const QString& t : *base_) room += t == blank() ? 0 : t.size() + 13;
-    for (const auto& [n, t] : changed_) room += t.size() + 13;
+    for (const auto& [n, t] : entries) room += t->size() + 13;
     QString out;
     out.reserve(room);
-    auto change = changed_.begin();
-    for (int n = 0; n < Size; ++n) {
-        const bool isChanged = change != changed_.end() && change->first == n;
-        const QString& t = isChanged ? (change++)->second : base_->at(n);
-        if (t == blank()) continue;
-        const bool keepBlanks = t.isEmpty() || t.front().unicode() <= 32 || t.back().unicode() <= 32;
+    for (const auto& [n, t] : entries) {
+        if (*t == blank()) continue;
+        const bool keepBlanks = t->isEmpty() || t->front().unicode() <= 32 || t->back().unicode() <= 32;
         // The number is written in place instead of through a string of its own.
         char digits[12];
         const char* digitsEnd = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
@@ -166,7 +199,7 @@ QString StringTable::toLanguageFile() const {
         out += QLatin1String(digits, digitsEnd);
         out += QLatin1String(" = ");
         if (keepBlanks) out += kPilcrow;
-        out += t;
+        out += *t;
         if (keepBlanks) out += kPilcrow;
         out += u'\n';
     }

@@ -36,7 +36,10 @@ private:
     // The texts it was filled with (the built-in texts or blanks, shared by every table) and the
     // entries a language file changed, so that filling and reading a file cost only what the
     // file changes.
-    const QStringList* base_ = nullptr;
+    struct Base;
+    static const Base& builtIn();
+    static const Base& blanks();
+    const Base* base_ = nullptr;
     std::map<int, QString> changed_;
 };
 
