@@ -160,6 +160,22 @@ TEST(LanguageFile, BadFilesNeverBreakTheTable) {
     EXPECT_EQ(t[0], QStringLiteral("Big"));
 }
 
+// Lines may come in any order and repeat an entry: the last line for an entry counts, across
+// files too, and a line giving the built-in text undoes an earlier file's change.
+TEST(LanguageFile, TheLastLineForAnEntryCounts) {
+    StringTable t = defaults();
+    t.applyLanguageText(QStringLiteral("STR13 = first file\nSTR0 = Anfang"));
+    t.applyLanguageText(
+        QStringLiteral("STR12 = a\nSTR6299 = end\nSTR12 = c\nSTR0 = Begin\nSTR5 = x\nSTR3 = y"));
+    EXPECT_EQ(t[12], QStringLiteral("c"));
+    EXPECT_EQ(t[13], QStringLiteral("first file"));
+    EXPECT_EQ(t[0], QStringLiteral("Begin"));
+    EXPECT_EQ(t[6299], QStringLiteral("end"));
+    EXPECT_EQ(t[5], QStringLiteral("x"));
+    EXPECT_EQ(t[3], QStringLiteral("y"));
+    EXPECT_FALSE(t.toLanguageFile().contains(QStringLiteral("Anfang")));
+}
+
 TEST(LanguageFile, ExportReadsBackToTheSameTable) {
     StringTable original = defaults();
     original.applyLanguageText(
@@ -173,6 +189,20 @@ TEST(LanguageFile, ExportReadsBackToTheSameTable) {
     EXPECT_TRUE(original.toLanguageFile().contains(
         QStringLiteral("STR9 = \u00b6None Configuration Opened \u00b6\n")));
     EXPECT_FALSE(original.toLanguageFile().contains(QStringLiteral("STR27 =")));
+
+    // Texts for entries the built-in table leaves blank go between the built-in ones, in number order.
+    StringTable added = defaults();
+    added.applyLanguageText(QStringLiteral("STR6299 = last\nSTR27 = added\nSTR0 = first"));
+    const QStringList lines = added.toLanguageFile().split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.front(), QStringLiteral("STR0 = first"));
+    EXPECT_EQ(lines.back(), QStringLiteral("STR6299 = last"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("STR27 = added")));
+    int previous = -1;
+    for (const QString& line : lines) {
+        const int n = line.mid(3, line.indexOf(u' ') - 3).toInt();
+        ASSERT_GT(n, previous) << line.toStdString();
+        previous = n;
+    }
 
     // Over blank entries only the file's own texts are exported.
     StringTable mine;
