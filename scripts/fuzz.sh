@@ -41,9 +41,13 @@ declare -A seeds=(
   [fuzz_snmp_access]="$ex/SNMP_Manager.xml"
   [fuzz_image]="$ex/ParGen.xml+$ex/SNMP_Manager.xml+$ex/LoRaWAN_SetAccess.xml"
   [fuzz_dump]="$scratch/banks $scratch/banks-short"
+  [fuzz_dump_json]="$scratch/banks $scratch/banks-short"
 )
 # Inputs longer than this are not tried (bank 2 alone is 72 KiB or more).
-declare -A maxlen=([fuzz_dump]=135168)
+declare -A maxlen=([fuzz_dump]=135168 [fuzz_dump_json]=135168)
+# Seed files cut into pieces of this many lines: small seeds keep the inputs the fuzzer starts
+# from small (it grows them as it goes), and every kind of line is still among them.
+declare -A seedlines=([fuzz_language]=40)
 
 # Any sanitizer report ends the run; leaks inside Qt's own start-up are listed in fuzz/lsan.supp.
 # Allocation stacks are kept 10 frames deep rather than 30: enough to find where a block came
@@ -75,7 +79,14 @@ for name in "${targets[@]}"; do
         cat "${files[$i]}" >>"$corpus/seed-$n"
       done
     else
-      for f in $seed; do [ -f "$f" ] && cp -f "$f" "$corpus/seed-$n-$(basename "$f")"; done
+      for f in $seed; do
+        [ -f "$f" ] || continue
+        if [ -n "${seedlines[$name]:-}" ]; then
+          split -l "${seedlines[$name]}" -d -a 4 "$f" "$corpus/seed-$n-$(basename "$f")-"
+        else
+          cp -f "$f" "$corpus/seed-$n-$(basename "$f")"
+        fi
+      done
     fi
   done
   echo "== $name: ${secs}s"

@@ -158,7 +158,8 @@ struct Number {
     char* write(char* to) const {
         if (base == 10) return std::to_chars(to, to + kMaxChars, value).ptr;
         const auto bits = static_cast<std::uint64_t>(value);
-        // Written without std::min and std::max, whose references would put the numbers on the stack.
+        // Plain comparisons: std::min and std::max take references, which keep the numbers in
+        // memory rather than registers, and this runs for every number written.
         const int needed = bits ? (static_cast<int>(std::bit_width(bits)) + 3) / 4 : 1;
         const int width = needed >= digits ? needed : digits > 16 ? 16 : digits;
         const char* digitChars = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -848,23 +849,30 @@ void jsonSnmpSection(Json& out, const Bank& bank2, int count) {
     out.end(']').key("stringPoolBytes").number(poolEnd - kPoolStart).end('}');
 }
 
-// How many records the banks hold, for sizing a dump before it is written: the counts the banks
-// give, each limited to the records that fit in bank 2 (a damaged bank may claim more).
-struct RecordCounts {
+// How much a dump will list, for sizing its text before it is written: the records the banks
+// give, each count limited to the records that fit in bank 2 (a damaged bank may claim more),
+// and the non-zero bytes outside the fields of the parameter block and the LoRaWAN header.
+struct DumpSize {
     int snmp;
     int loRaWAN;  // uplinks and downlinks
+    int strayBytes;
 };
 
 int recordsThatFit(const Bank& bank2, int offset, int recordSize) {
     return std::max(0, (bank2.size() - offset) / recordSize);
 }
 
-RecordCounts recordsPresent(const Bank& bank1, const Bank& bank2) {
+DumpSize dumpSize(const Bank& bank1, const Bank& bank2) {
+    int stray = 0;
+    const auto count = [&](int, std::uint8_t) { ++stray; };
+    forEachStrayByte(bank1, 0, kParameterBlockStructure, count);
+    forEachStrayByte(bank2, 0, kLoRaWANHeaderStructure, count);
     return {std::min(snmpCount(bank1), recordsThatFit(bank2, kSnmpSectionPosition, kSnmpRecordSize)),
             std::min(tableCount(bank2, kUplinkCountOffset),
                      recordsThatFit(bank2, kUplinkTableOffset, kLoRaWANRecordSize)) +
                 std::min(tableCount(bank2, kDownlinkCountOffset),
-                         recordsThatFit(bank2, kDownlinkTableOffset, kLoRaWANRecordSize))};
+                         recordsThatFit(bank2, kDownlinkTableOffset, kLoRaWANRecordSize)),
+            stray};
 }
 
 }  // namespace
@@ -872,8 +880,8 @@ RecordCounts recordsPresent(const Bank& bank1, const Bank& bank2) {
 QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     const Bank bank1(bank1Bytes);
     const Bank bank2(bank2Bytes);
-    const RecordCounts records = recordsPresent(bank1, bank2);
-    Listing out(6000 + 260 * records.snmp + 80 * records.loRaWAN);
+    const DumpSize expected = dumpSize(bank1, bank2);
+    Listing out(6000 + 260 * expected.snmp + 80 * expected.loRaWAN + 12 * expected.strayBytes);
 
     out << "bank 1: " << Number(bank1.size()) << " bytes (parameter block, loaded at ";
     address(out, kBank1DeviceAddress);
@@ -898,8 +906,8 @@ QString Dump_Banks(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
 QByteArray Dump_Banks_Json_Text(const QByteArray& bank1Bytes, const QByteArray& bank2Bytes) {
     const Bank bank1(bank1Bytes);
     const Bank bank2(bank2Bytes);
-    const RecordCounts records = recordsPresent(bank1, bank2);
-    Json out(7000 + 420 * records.snmp + 110 * records.loRaWAN);
+    const DumpSize expected = dumpSize(bank1, bank2);
+    Json out(7000 + 420 * expected.snmp + 110 * expected.loRaWAN + 26 * expected.strayBytes);
     out.begin('{').key("bank1").begin('{');
     jsonStructure(out, bank1, 0, kParameterBlockStructure);
     out.key("size").number(bank1.size()).key("expectedSize").number(kBank1Size);
